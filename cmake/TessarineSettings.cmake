@@ -1,0 +1,30 @@
+# The program reads no configuration at run time: every address is fixed here, at build time.
+# The defaults point at the local stand-in services (standin/), which serve all of them on one port.
+set(TESSARINE_STANDIN_ORIGIN "https://localhost:8443" CACHE STRING "Origin of the local stand-in services")
+set(TESSARINE_CATALOGUE_URL "${TESSARINE_STANDIN_ORIGIN}/catalogue/" CACHE STRING "Catalogue service base address")
+set(TESSARINE_WEB_URL "${TESSARINE_STANDIN_ORIGIN}/web/" CACHE STRING "Web pages base address")
+set(TESSARINE_CDN_URL "${TESSARINE_STANDIN_ORIGIN}/cdn/" CACHE STRING "Image CDN base address")
+set(TESSARINE_TOKEN_URL "${TESSARINE_STANDIN_ORIGIN}/token/" CACHE STRING "Token service base address")
+set(TESSARINE_GOOGLE_API_URL "${TESSARINE_STANDIN_ORIGIN}/google/" CACHE STRING "Google API base address")
+set(TESSARINE_TELEGRAM_BOT_URL "${TESSARINE_STANDIN_ORIGIN}/bot/tessarine_bot" CACHE STRING "Telegram bot link")
+set(TESSARINE_EXTRA_CA_FILE "${PROJECT_SOURCE_DIR}/standin/tls/ca.pem" CACHE FILEPATH
+    "PEM certificate trusted as one more root (empty for none)")
+
+foreach(base TESSARINE_CATALOGUE_URL TESSARINE_WEB_URL TESSARINE_CDN_URL TESSARINE_TOKEN_URL TESSARINE_GOOGLE_API_URL)
+    if(NOT ${base} MATCHES "^https://.*/$")
+        message(FATAL_ERROR "${base} must be an https address ending with a slash, not '${${base}}'")
+    endif()
+endforeach()
+if(NOT TESSARINE_TELEGRAM_BOT_URL MATCHES "^https://")
+    message(FATAL_ERROR "TESSARINE_TELEGRAM_BOT_URL must be an https address")
+endif()
+
+set(TESSARINE_EXTRA_CA_PEM "")
+if(TESSARINE_EXTRA_CA_FILE)
+    if(NOT EXISTS "${TESSARINE_EXTRA_CA_FILE}")
+        message(FATAL_ERROR "TESSARINE_EXTRA_CA_FILE '${TESSARINE_EXTRA_CA_FILE}' does not exist "
+                            "(scripts/make-ca.sh makes the stand-in's CA)")
+    endif()
+    file(READ "${TESSARINE_EXTRA_CA_FILE}" TESSARINE_EXTRA_CA_PEM)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TESSARINE_EXTRA_CA_FILE}")
+endif()

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/urllauncher.h"
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+namespace tessarine {
+
+class Console;
+
+// One platform service to bring up at start: `attempt` returns an error text, or an empty one on success.
+struct ServiceRegistration {
+    QString service;
+    std::function<QString()> attempt;
+};
+
+// Runs every registration; a failing one writes one console line naming the service and its error,
+// and the rest go on regardless.
+void registerServices(std::initializer_list<ServiceRegistration> registrations, Console &console);
+
+// The services the program uses; those whose registration failed stay empty.
+struct PlatformServices {
+    std::unique_ptr<UrlLauncher> urlLauncher;
+    QString documentsFolder;
+
+    static PlatformServices registerAll(Console &console);
+};
+
+} // namespace tessarine

@@ -1,0 +1,78 @@
+#include "platform/platformservices.h"
+#include "platform/settings.h"
+#include "tests/support/manualtimersource.h"
+#include "tests/support/recordingconsole.h"
+
+#include <QTest>
+
+using namespace tessarine;
+using namespace std::chrono_literals;
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void builtInAddressesAreHttpsBases()
+    {
+        const Settings settings = Settings::builtIn();
+        for (const QUrl &base : { settings.catalogueBase, settings.webBase, settings.cdnBase, settings.tokenBase,
+                 settings.googleApiBase }) {
+            QVERIFY2(base.isValid() && base.scheme() == u"https", qPrintable(base.toString()));
+            QVERIFY2(base.path().endsWith(u'/'), qPrintable(base.toString()));
+        }
+        QCOMPARE(settings.telegramBot.scheme(), u"https");
+    }
+
+    void aFailingRegistrationWritesOneLineAndTheRestGoOn()
+    {
+        testing::RecordingConsole console;
+        bool laterRan = false;
+        registerServices(
+            {
+                { QStringLiteral("the documents folder locator"), [] { return QStringLiteral("no such folder"); } },
+                { QStringLiteral("the URL launcher"),
+                    [&] {
+                        laterRan = true;
+                        return QString();
+                    } },
+            },
+            console);
+        QVERIFY(laterRan);
+        QCOMPARE(console.lines,
+            QStringList { QStringLiteral("Could not register the documents folder locator: no such folder") });
+    }
+
+    void registeringTheRealServicesGivesALauncher()
+    {
+        testing::RecordingConsole console;
+        const PlatformServices services = PlatformServices::registerAll(console);
+        QVERIFY(services.urlLauncher);
+        QCOMPARE(console.lines.isEmpty(), !services.documentsFolder.isEmpty());
+    }
+
+    void manualTimersFireInDueOrderOnlyWhenTimeReachesThem()
+    {
+        testing::ManualTimerSource timers;
+        QStringList fired;
+        QObject context;
+        timers.singleShot(10s, &context, [&] { fired << "ten"; });
+        timers.singleShot(2s, &context, [&] {
+            fired << "two";
+            timers.singleShot(2s, nullptr, [&] { fired << "four"; });
+        });
+        {
+            QObject gone;
+            timers.singleShot(1s, &gone, [&] { fired << "dropped"; });
+        }
+        timers.advance(3999ms);
+        QCOMPARE(fired, QStringList { "two" });
+        timers.advance(1ms);
+        QCOMPARE(fired, (QStringList { "two", "four" }));
+        timers.advance(6s);
+        QCOMPARE(fired, (QStringList { "two", "four", "ten" }));
+        QCOMPARE(timers.pendingCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(PlatformTest)
+#include "tst_platform.moc"
