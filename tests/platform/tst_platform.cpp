@@ -1,9 +1,11 @@
+#include "platform/addresses.h"
 #include "platform/platformservices.h"
 #include "platform/settings.h"
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace tessarine;
 using namespace std::chrono_literals;
@@ -21,6 +23,28 @@ private slots:
             QVERIFY2(base.path().endsWith(u'/'), qPrintable(base.toString()));
         }
         QCOMPARE(settings.telegramBot.scheme(), u"https");
+    }
+
+    void queryValuesAreEncodedAsComponents_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "v3.0.0" << "https://example.test/web/tessarine/docs?version=v3.0.0";
+        QTest::newRow("space") << "v3.0.0 " << "https://example.test/web/tessarine/docs?version=v3.0.0%20";
+        QTest::newRow("structure") << "a&b=c+d#e/f?g"
+                                   << "https://example.test/web/tessarine/docs?version=a%26b%3Dc%2Bd%23e%2Ff%3Fg";
+        QTest::newRow("non-ASCII") << "Ünïcode" << "https://example.test/web/tessarine/docs?version=%C3%9Cn%C3%AFcode";
+        QTest::newRow("empty") << "" << "https://example.test/web/tessarine/docs?version=";
+    }
+
+    void queryValuesAreEncodedAsComponents()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        const QUrl address = addressWithQuery(
+            QUrl("https://example.test/web/"), "tessarine/docs", { { QStringLiteral("version"), value } });
+        QCOMPARE(address.toString(QUrl::FullyEncoded), expected);
+        QCOMPARE(QUrlQuery(address).queryItemValue("version", QUrl::FullyDecoded), value);
     }
 
     void aFailingRegistrationWritesOneLineAndTheRestGoOn()
