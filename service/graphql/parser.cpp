@@ -1,0 +1,354 @@
+#include "parser.h"
+
+#include "lexer.h"
+#include "unicode.h"
+
+#include <utility>
+
+namespace tessarine::graphql {
+
+namespace {
+
+// Recursive descent over the executable grammar with one token of lookahead. Failures unwind as
+// ParseFailure (the lexer's and the parser's alike) and end as a SyntaxError value in parse().
+class Parser {
+public:
+    Parser(std::string_view source, const ParseLimits &limits)
+        : lexer_(source, limits.maxTokens)
+        , maxDepth_(limits.maxDepth)
+    {
+        advance();
+    }
+
+    Document parseDocument()
+    {
+        Document document;
+        do {
+            document.definitions.push_back(parseDefinition());
+        } while (token_.kind != TokenKind::End);
+        return document;
+    }
+
+private:
+    // Every construct that can hold itself counts one level, so no text nests deeper than the limit.
+    class Nesting {
+    public:
+        explicit Nesting(Parser &parser)
+            : parser_(parser)
+        {
+            if (++parser_.depth_ > parser_.maxDepth_)
+                parser_.fail("Document nests deeper than " + std::to_string(parser_.maxDepth_) + " levels.");
+        }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &parser_;
+    };
+
+    void advance() { token_ = lexer_.next(); }
+
+    bool skip(TokenKind kind)
+    {
+        if (token_.kind != kind)
+            return false;
+        advance();
+        return true;
+    }
+
+    bool atKeyword(std::string_view keyword) const { return token_.kind == TokenKind::Name && token_.text == keyword; }
+
+    [[noreturn]] void fail(std::string message) const { throw ParseFailure { token_.offset, std::move(message) }; }
+    [[noreturn]] void unexpected() const { fail("Unexpected " + Lexer::describe(token_) + "."); }
+
+    void expect(TokenKind kind, std::string_view what)
+    {
+        if (!skip(kind))
+            fail("Expected " + std::string(what) + ", found " + Lexer::describe(token_) + ".");
+    }
+
+    std::string expectName()
+    {
+        if (token_.kind != TokenKind::Name)
+            fail("Expected Name, found " + Lexer::describe(token_) + ".");
+        std::string name(token_.text);
+        advance();
+        return name;
+    }
+
+    void expectKeyword(std::string_view keyword)
+    {
+        if (!atKeyword(keyword))
+            fail("Expected \"" + std::string(keyword) + "\", found " + Lexer::describe(token_) + ".");
+        advance();
+    }
+
+    // Fragment names are names other than `on`, which would read as a type condition.
+    std::string expectFragmentName()
+    {
+        if (atKeyword("on"))
+            unexpected();
+        return expectName();
+    }
+
+    Definition parseDefinition()
+    {
+        if (token_.kind == TokenKind::BraceL) {
+            OperationDefinition operation;
+            operation.shorthand = true;
+            operation.selectionSet = parseSelectionSet();
+            return Definition { std::move(operation) };
+        }
+        if (token_.kind == TokenKind::Name) {
+            if (token_.text == "query")
+                return Definition { parseOperation(OperationType::Query) };
+            if (token_.text == "mutation")
+                return Definition { parseOperation(OperationType::Mutation) };
+            if (token_.text == "subscription")
+                return Definition { parseOperation(OperationType::Subscription) };
+            if (token_.text == "fragment")
+                return Definition { parseFragmentDefinition() };
+        }
+        unexpected();
+    }
+
+    OperationDefinition parseOperation(OperationType type)
+    {
+        advance();
+        OperationDefinition operation;
+        operation.operation = type;
+        if (token_.kind == TokenKind::Name)
+            operation.name = expectName();
+        if (skip(TokenKind::ParenL)) {
+            do {
+                operation.variableDefinitions.push_back(parseVariableDefinition());
+            } while (!skip(TokenKind::ParenR));
+        }
+        operation.directives = parseDirectives(false);
+        operation.selectionSet = parseSelectionSet();
+        return operation;
+    }
+
+    VariableDefinition parseVariableDefinition()
+    {
+        VariableDefinition definition;
+        expect(TokenKind::Dollar, "\"$\"");
+        definition.name = expectName();
+        expect(TokenKind::Colon, "\":\"");
+        definition.type = parseType();
+        if (skip(TokenKind::Equals))
+            definition.defaultValue = parseValue(true);
+        definition.directives = parseDirectives(true);
+        return definition;
+    }
+
+    Type parseType()
+    {
+        Type type;
+        if (skip(TokenKind::BracketL)) {
+            const Nesting nesting(*this);
+            ListType list;
+            list.of.push_back(parseType());
+            expect(TokenKind::BracketR, "\"]\"");
+            type.kind = std::move(list);
+        } else {
+            type.kind = NamedType { expectName() };
+        }
+        if (skip(TokenKind::Bang)) {
+            NonNullType nonNull;
+            nonNull.of.push_back(std::move(type));
+            return Type { std::move(nonNull) };
+        }
+        return type;
+    }
+
+    SelectionSet parseSelectionSet()
+    {
+        const Nesting nesting(*this);
+        SelectionSet set;
+        expect(TokenKind::BraceL, "\"{\"");
+        do {
+            set.selections.push_back(parseSelection());
+        } while (!skip(TokenKind::BraceR));
+        return set;
+    }
+
+    Selection parseSelection()
+    {
+        if (!skip(TokenKind::Spread))
+            return Selection { parseField() };
+        const bool hasTypeCondition = atKeyword("on");
+        if (!hasTypeCondition && token_.kind == TokenKind::Name) {
+            FragmentSpread spread;
+            spread.name = expectName();
+            spread.directives = parseDirectives(false);
+            return Selection { std::move(spread) };
+        }
+        InlineFragment fragment;
+        if (hasTypeCondition) {
+            advance();
+            fragment.typeCondition = expectName();
+        }
+        fragment.directives = parseDirectives(false);
+        fragment.selectionSet = parseSelectionSet();
+        return Selection { std::move(fragment) };
+    }
+
+    Field parseField()
+    {
+        Field field;
+        field.name = expectName();
+        if (skip(TokenKind::Colon)) {
+            field.alias = std::move(field.name);
+            field.name = expectName();
+        }
+        field.arguments = parseArguments(false);
+        field.directives = parseDirectives(false);
+        if (token_.kind == TokenKind::BraceL)
+            field.selectionSet = parseSelectionSet();
+        return field;
+    }
+
+    std::vector<Argument> parseArguments(bool isConst)
+    {
+        std::vector<Argument> arguments;
+        if (!skip(TokenKind::ParenL))
+            return arguments;
+        do {
+            Argument argument;
+            argument.name = expectName();
+            expect(TokenKind::Colon, "\":\"");
+            argument.value = parseValue(isConst);
+            arguments.push_back(std::move(argument));
+        } while (!skip(TokenKind::ParenR));
+        return arguments;
+    }
+
+    std::vector<Directive> parseDirectives(bool isConst)
+    {
+        std::vector<Directive> directives;
+        while (skip(TokenKind::At)) {
+            Directive directive;
+            directive.name = expectName();
+            directive.arguments = parseArguments(isConst);
+            directives.push_back(std::move(directive));
+        }
+        return directives;
+    }
+
+    FragmentDefinition parseFragmentDefinition()
+    {
+        advance();
+        FragmentDefinition fragment;
+        fragment.name = expectFragmentName();
+        expectKeyword("on");
+        fragment.typeCondition = expectName();
+        fragment.directives = parseDirectives(false);
+        fragment.selectionSet = parseSelectionSet();
+        return fragment;
+    }
+
+    Value parseValue(bool isConst)
+    {
+        switch (token_.kind) {
+        case TokenKind::Dollar: {
+            if (isConst)
+                fail("Unexpected variable in a constant value.");
+            advance();
+            return Value { Variable { expectName() } };
+        }
+        case TokenKind::Int:
+            return Value { IntValue { takeText() } };
+        case TokenKind::Float:
+            return Value { FloatValue { takeText() } };
+        case TokenKind::String:
+        case TokenKind::BlockString: {
+            const bool block = token_.kind == TokenKind::BlockString;
+            advance();
+            return Value { StringValue { lexer_.takeStringValue(), block } };
+        }
+        case TokenKind::Name: {
+            if (token_.text == "true" || token_.text == "false") {
+                const bool value = token_.text == "true";
+                advance();
+                return Value { BooleanValue { value } };
+            }
+            if (token_.text == "null") {
+                advance();
+                return Value { NullValue {} };
+            }
+            return Value { EnumValue { takeText() } };
+        }
+        case TokenKind::BracketL: {
+            const Nesting nesting(*this);
+            advance();
+            ListValue list;
+            while (!skip(TokenKind::BracketR))
+                list.items.push_back(parseValue(isConst));
+            return Value { std::move(list) };
+        }
+        case TokenKind::BraceL: {
+            const Nesting nesting(*this);
+            advance();
+            ObjectValue object;
+            while (!skip(TokenKind::BraceR)) {
+                ObjectField field;
+                field.name = expectName();
+                expect(TokenKind::Colon, "\":\"");
+                field.value = parseValue(isConst);
+                object.fields.push_back(std::move(field));
+            }
+            return Value { std::move(object) };
+        }
+        default:
+            unexpected();
+        }
+    }
+
+    std::string takeText()
+    {
+        std::string text(token_.text);
+        advance();
+        return text;
+    }
+
+    Lexer lexer_;
+    Token token_;
+    std::size_t depth_ = 0;
+    std::size_t maxDepth_;
+};
+
+SyntaxError locate(std::string_view text, std::size_t offset, std::string message)
+{
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    const auto column = static_cast<int>(unicode::codePointCount(text.substr(lineStart, offset - lineStart))) + 1;
+    return SyntaxError { std::move(message), line, column };
+}
+
+} // namespace
+
+std::string SyntaxError::text() const
+{
+    return "Syntax Error: " + message + " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
+}
+
+ParseResult parse(std::string_view text, const ParseLimits &limits)
+{
+    try {
+        return Parser(text, limits).parseDocument();
+    } catch (const ParseFailure &failure) {
+        return locate(text, failure.offset, failure.message);
+    } catch (const std::bad_alloc &) {
+        return SyntaxError { "Document too large to parse.", 1, 1 };
+    }
+}
+
+} // namespace tessarine::graphql
