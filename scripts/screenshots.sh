@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs the release build under a virtual X display against the local stand-in and saves a screenshot
+# of each screen it reaches into screenshots/. The main screen's shot is also copied to
+# docs/screenshot.png, which the README shows. Everything here is generated: run it again after a change.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+port=8443 # the port of the default build settings, which the release binary points at
+binary=build/release/app/tessarine
+shots=screenshots
+
+if [ -z "${TESSARINE_SCREENSHOTS_INNER:-}" ]; then
+    scripts/setup.sh
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target tessarine -j "$(nproc)"
+    mkdir -p "$shots" docs
+    rm -f "$shots"/*.png
+    export TESSARINE_SCREENSHOTS_INNER=1
+    exec xvfb-run -a -s "-screen 0 1600x1000x24" env STANDIN_PORT="$port" standin/with-standin.sh "$0"
+fi
+
+# From here on: inside the virtual display, with the stand-in answering on $port.
+control() {
+    curl -sSf --cacert standin/tls/ca.pem -X POST -H 'Content-Type: application/json' -d "$2" \
+        "https://localhost:$port/control/$1" >/dev/null
+}
+
+out=$(mktemp)
+app=
+window=
+stop_app() {
+    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+    fi
+    app=
+}
+trap 'stop_app; rm -f "$out"' EXIT
+
+# Starts the app and waits for its window; with a console line given, waits for that line too.
+start_app() {
+    local line=${1:-}
+    : >"$out"
+    "$binary" >"$out" 2>&1 &
+    app=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tessarine$' | tail -n 1) || {
+        echo "screenshots: the Tessarine window did not appear; the app said:" >&2
+        cat "$out" >&2
+        exit 1
+    }
+    if [ -n "$line" ]; then
+        for _ in $(seq 1 600); do
+            grep -qxF "$line" "$out" && return 0
+            sleep 0.1
+        done
+        echo "screenshots: the app never wrote \"$line\"; it said:" >&2
+        cat "$out" >&2
+        exit 1
+    fi
+}
+
+# Pictures and fonts settle a moment after the answers arrive; the slow posters take about 2 s.
+shot() {
+    sleep "${2:-3}"
+    import -window "$window" "$shots/$1.png"
+    echo "screenshots: $shots/$1.png"
+}
+
+click_at() { # x and y in pixels from the window's top-left corner
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+click_tab() { # the bottom navigation bar: four equal items along the window's bottom edge
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    click_at $((WIDTH * (2 * $1 + 1) / 8)) $((HEIGHT - 28))
+}
+click_search() { # the app bar's only action sits at its right end
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    click_at $((WIDTH - 28)) 28
+}
+
+# While the version check is pending, the window shows only a spinner.
+control failures '{"mode":"stall","field":"version"}'
+start_app
+shot starting 2
+stop_app
+control reset '{}'
+
+# The catalogue: each tab in turn, then the search placeholder.
+start_app fetched
+shot system
+cp "$shots/system.png" docs/screenshot.png
+click_tab 1
+shot movies 4
+click_tab 2
+shot series 4
+click_tab 3
+shot pro
+click_tab 0
+click_search
+shot search 2
+stop_app
+
+# A service that reports another version leads to the outdated screen.
+control answers '{"version":"v2.9.0"}'
+start_app 'Version: v2.9.0'
+shot outdated
+stop_app
+control reset '{}'
