@@ -24,20 +24,23 @@ function parsePort(text) {
 // Asks whoever holds the port whether it is a stand-in, so a second run can say what is going on.
 function holderIsStandin(port, ca) {
   return new Promise((resolve) => {
-    const req = https.get({ host: '127.0.0.1', port, path: '/control/hello', ca, servername: 'localhost', timeout: 2000 }, (res) => {
-      let text = '';
-      res.setEncoding('utf8');
-      res.on('data', (chunk) => {
-        text += chunk;
-      });
-      res.on('end', () => {
-        try {
-          resolve(JSON.parse(text).service === SERVICE_NAME);
-        } catch {
-          resolve(false);
-        }
-      });
-    });
+    const req = https.get(
+      { host: '127.0.0.1', port, path: '/control/hello', ca, servername: 'localhost', timeout: 2000 },
+      (res) => {
+        let text = '';
+        res.setEncoding('utf8');
+        res.on('data', (chunk) => {
+          text += chunk;
+        });
+        res.on('end', () => {
+          try {
+            resolve(JSON.parse(text).service === SERVICE_NAME);
+          } catch {
+            resolve(false);
+          }
+        });
+      },
+    );
     req.on('timeout', () => req.destroy());
     req.on('error', () => resolve(false));
   });

@@ -41,7 +41,9 @@ ${body}
 }
 
 function valueCell(value) {
-  return value === null ? '<td class="note">(not given)</td>' : `<td><span class="value">${escapeHtml(value)}</span></td>`;
+  return value === null
+    ? '<td class="note">(not given)</td>'
+    : `<td><span class="value">${escapeHtml(value)}</span></td>`;
 }
 
 export function indexPage(origin) {
@@ -82,7 +84,8 @@ export function downloadPage(params, movie) {
 }
 
 export function botPage(start) {
-  if (start === null) return { status: 400, html: page('Tessarine bot', '<p>The link carries no start parameter.</p>') };
+  if (start === null)
+    return { status: 400, html: page('Tessarine bot', '<p>The link carries no start parameter.</p>') };
   const decoded = decodeStartPayload(start);
   if (decoded === null) {
     return {

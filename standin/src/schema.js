@@ -50,8 +50,7 @@ export const rootValue = {
   allSeriesNames: (_args, state) => state.catalogue.series.map((s) => s.series_name),
   movie: ({ movie_name }, state) => state.catalogue.movies.find((m) => m.movie_name === movie_name) ?? null,
   series: ({ series_name }, state) => state.catalogue.series.find((s) => s.series_name === series_name) ?? null,
-  movieseries: ({ movie_name }, state) =>
-    state.catalogue.episodes.find((m) => m.movie_name === movie_name) ?? null,
+  movieseries: ({ movie_name }, state) => state.catalogue.episodes.find((m) => m.movie_name === movie_name) ?? null,
   report: ({ movie_name }, state) => {
     const known = [...state.catalogue.movies, ...state.catalogue.episodes].some((m) => m.movie_name === movie_name);
     if (!known) throw new GraphQLError(`No movie named "${movie_name}" to report`);

@@ -6,15 +6,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { execute, getOperationAST, GraphQLError, parse, validate } from 'graphql';
 import { CURRENT_VERSION, CUT_PICTURE_ID, MISSING_PICTURE_ID, SLOW_PICTURE_PREFIX } from './catalogue.js';
-import {
-  PAGE_HEADERS,
-  botPage,
-  downloadPage,
-  indexPage,
-  signedInPage,
-  signinPage,
-  updatePage,
-} from './pages.js';
+import { PAGE_HEADERS, botPage, downloadPage, indexPage, signedInPage, signinPage, updatePage } from './pages.js';
 import { posterPng } from './pictures.js';
 import { rootValue, schema } from './schema.js';
 import { ControlError, StandinState, describeRule } from './state.js';
@@ -64,9 +56,17 @@ function sendCut(req, res, status, bytes, headers) {
 function applyFailure(req, res, rule) {
   switch (rule.mode) {
     case 'json':
-      return sendJson(res, rule.status ?? 500, rule.body ?? { errors: [{ message: 'Injected failure' }] }, rule.headers);
+      return sendJson(
+        res,
+        rule.status ?? 500,
+        rule.body ?? { errors: [{ message: 'Injected failure' }] },
+        rule.headers,
+      );
     case 'html':
-      return send(res, rule.status ?? 502, HTML_ERROR_BODY, { 'Content-Type': 'text/html; charset=utf-8', ...rule.headers });
+      return send(res, rule.status ?? 502, HTML_ERROR_BODY, {
+        'Content-Type': 'text/html; charset=utf-8',
+        ...rule.headers,
+      });
     case 'empty':
       return send(res, rule.status ?? 200, '', { 'Content-Type': JSON_TYPE, ...rule.headers });
     case 'stall':
@@ -400,7 +400,11 @@ function listen(server, port, host) {
 }
 
 export function loadTls(dir = TLS_DIR) {
-  return { cert: readFileSync(`${dir}/server.pem`), key: readFileSync(`${dir}/server.key`), ca: readFileSync(`${dir}/ca.pem`) };
+  return {
+    cert: readFileSync(`${dir}/server.pem`),
+    key: readFileSync(`${dir}/server.key`),
+    ca: readFileSync(`${dir}/ca.pem`),
+  };
 }
 
 // Starts the stand-in on loopback. Port 0 picks a free port (tests); the app's default build uses 8443.

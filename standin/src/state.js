@@ -31,7 +31,10 @@ export function parseFailureRule(input) {
     throw new ControlError('count must be a whole number of at least 1');
   }
   if (status !== undefined) checkStatus(status, 'status');
-  if (headers !== undefined && !(isPlainObject(headers) && Object.values(headers).every((v) => typeof v === 'string'))) {
+  if (
+    headers !== undefined &&
+    !(isPlainObject(headers) && Object.values(headers).every((v) => typeof v === 'string'))
+  ) {
     throw new ControlError('headers must be an object of text values');
   }
   if (body !== undefined && mode !== 'json') throw new ControlError('body is only for the json mode');
@@ -87,7 +90,11 @@ export class StandinState {
     if (version !== undefined && version !== null && typeof version !== 'string') {
       throw new ControlError('version must be text or null');
     }
-    if (totalsize !== undefined && totalsize !== null && !(Number.isInteger(totalsize) && Math.abs(totalsize) < 2 ** 31)) {
+    if (
+      totalsize !== undefined &&
+      totalsize !== null &&
+      !(Number.isInteger(totalsize) && Math.abs(totalsize) < 2 ** 31)
+    ) {
       throw new ControlError('totalsize must be a 32-bit whole number or null');
     }
     if (version !== undefined) this.answers.version = version;

@@ -91,7 +91,11 @@ describe('the eight documents as the app prints them', () => {
 describe('requests a GraphQL service refuses', () => {
   const standin = useStandin();
   const post = (body) =>
-    requestJson(standin, '/catalogue/graphql', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body });
+    requestJson(standin, '/catalogue/graphql', {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body,
+    });
 
   test('documents that do not parse or do not fit the schema get 400 with errors', async () => {
     const cases = [
@@ -99,7 +103,10 @@ describe('requests a GraphQL service refuses', () => {
       ['{"query":"query { nosuchfield }"}', /Cannot query field "nosuchfield"/],
       ['{"query":"query($n: String!) { movie(movie_name: $n) }"}', /must have a selection of subfields/],
       ['{"query":"query { movie { movie_name } }"}', /argument "movie_name" of type "String!" is required/],
-      ['{"query":"query { series(series_name: \\"x\\") { moviename_ref { children } } }"}', /must not have a selection/],
+      [
+        '{"query":"query { series(series_name: \\"x\\") { moviename_ref { children } } }"}',
+        /must not have a selection/,
+      ],
       ['not json', /not JSON/],
       ['[1]', /must be an object/],
       ['{"query":"{ version }","variables":[]}', /"variables" must be an object/],
@@ -112,7 +119,9 @@ describe('requests a GraphQL service refuses', () => {
   });
 
   test('a missing variable is an execution error with status 200', async () => {
-    const { status, json } = await post(JSON.stringify({ query: 'query($n: String!) { movie(movie_name: $n) { size_mb } }' }));
+    const { status, json } = await post(
+      JSON.stringify({ query: 'query($n: String!) { movie(movie_name: $n) { size_mb } }' }),
+    );
     assert.equal(status, 200);
     assert.match(json.errors[0].message, /Variable "\$n" of required type "String!" was not provided/);
   });
@@ -130,7 +139,11 @@ describe('requests a GraphQL service refuses', () => {
 
 describe('the sample catalogue', () => {
   const { movies, series, episodes, version } = sampleCatalogue();
-  const names = [...movies.map((m) => m.movie_name), ...series.map((s) => s.series_name), ...episodes.map((e) => e.movie_name)];
+  const names = [
+    ...movies.map((m) => m.movie_name),
+    ...series.map((s) => s.series_name),
+    ...episodes.map((e) => e.movie_name),
+  ];
 
   test('is about 60 movies and 10 series of 0 to 12 episodes, version v3.0.0', () => {
     assert.ok(movies.length >= 55 && movies.length <= 65, `${movies.length} movies`);
@@ -141,8 +154,14 @@ describe('the sample catalogue', () => {
 
   test('has names with spaces, "&", "#" and letters outside ASCII', () => {
     for (const pattern of [/ /, /&/, /#/, /[^\x00-\x7f]/]) {
-      assert.ok(movies.some((m) => pattern.test(m.movie_name)), `a movie matches ${pattern}`);
-      assert.ok(series.some((s) => pattern.test(s.series_name)), `a series matches ${pattern}`);
+      assert.ok(
+        movies.some((m) => pattern.test(m.movie_name)),
+        `a movie matches ${pattern}`,
+      );
+      assert.ok(
+        series.some((s) => pattern.test(s.series_name)),
+        `a series matches ${pattern}`,
+      );
     }
   });
 

@@ -43,9 +43,24 @@ describe('control: failures', () => {
 
   test('each mode answers the next operation the way it names', async () => {
     const cases = [
-      [{ mode: 'json' }, 500, 'application/json; charset=utf-8', (text) => assert.deepEqual(JSON.parse(text), { errors: [{ message: 'Injected failure' }] })],
-      [{ mode: 'json', status: 200, body: { data: null } }, 200, 'application/json; charset=utf-8', (text) => assert.equal(text, '{"data":null}')],
-      [{ mode: 'json', status: 302, body: {}, headers: { Location: '/elsewhere' } }, 302, 'application/json; charset=utf-8', (text) => assert.equal(text, '{}')],
+      [
+        { mode: 'json' },
+        500,
+        'application/json; charset=utf-8',
+        (text) => assert.deepEqual(JSON.parse(text), { errors: [{ message: 'Injected failure' }] }),
+      ],
+      [
+        { mode: 'json', status: 200, body: { data: null } },
+        200,
+        'application/json; charset=utf-8',
+        (text) => assert.equal(text, '{"data":null}'),
+      ],
+      [
+        { mode: 'json', status: 302, body: {}, headers: { Location: '/elsewhere' } },
+        302,
+        'application/json; charset=utf-8',
+        (text) => assert.equal(text, '{}'),
+      ],
       [{ mode: 'html' }, 502, 'text/html; charset=utf-8', (text) => assert.match(text, /^<!DOCTYPE html>/)],
       [{ mode: 'empty' }, 200, 'application/json; charset=utf-8', (text) => assert.equal(text, '')],
     ];
@@ -63,7 +78,10 @@ describe('control: failures', () => {
 
   test('cut closes the connection before the status line, cut-body in the middle of the body', async () => {
     await fail({ mode: 'cut' });
-    await assert.rejects(postGraphql(standin, DOCUMENTS.version), (error) => error.code === 'ECONNRESET' || /socket hang up/.test(error.message));
+    await assert.rejects(
+      postGraphql(standin, DOCUMENTS.version),
+      (error) => error.code === 'ECONNRESET' || /socket hang up/.test(error.message),
+    );
     await fail({ mode: 'cut-body' });
     await assert.rejects(postGraphql(standin, DOCUMENTS.version), (error) => {
       assert.equal(error.code, 'CUT');
@@ -180,9 +198,15 @@ describe('control: request log', () => {
       ],
     );
     const filtered = await control(standin, `requests?path=${encodeURIComponent('/cdn/')}`, { method: 'GET' });
-    assert.deepEqual(filtered.json.requests.map((r) => r.path), ['/cdn/m01-1/']);
+    assert.deepEqual(
+      filtered.json.requests.map((r) => r.path),
+      ['/cdn/m01-1/'],
+    );
     const since = await control(standin, `requests?since=${graphql.seq}`, { method: 'GET' });
-    assert.deepEqual(since.json.requests.map((r) => r.path), ['/cdn/m01-1/']);
+    assert.deepEqual(
+      since.json.requests.map((r) => r.path),
+      ['/cdn/m01-1/'],
+    );
     await control(standin, 'requests', { method: 'DELETE' });
     assert.deepEqual((await control(standin, 'requests', { method: 'GET' })).json.requests, []);
   });

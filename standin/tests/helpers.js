@@ -19,17 +19,33 @@ export function useStandin(options = {}) {
 export function request(standin, path, { method = 'GET', headers = {}, body } = {}) {
   return new Promise((resolve, reject) => {
     const req = https.request(
-      { host: '127.0.0.1', port: standin.port, path, method, headers, ca: tls.ca, servername: 'localhost', agent: false },
+      {
+        host: '127.0.0.1',
+        port: standin.port,
+        path,
+        method,
+        headers,
+        ca: tls.ca,
+        servername: 'localhost',
+        agent: false,
+      },
       (res) => {
         const chunks = [];
         res.on('data', (chunk) => chunks.push(chunk));
         res.on('error', () => {});
         res.on('close', () => {
-          if (!res.complete) reject(Object.assign(new Error('answer cut short'), { code: 'CUT', res, received: Buffer.concat(chunks) }));
+          if (!res.complete)
+            reject(Object.assign(new Error('answer cut short'), { code: 'CUT', res, received: Buffer.concat(chunks) }));
         });
         res.on('end', () => {
           const bytes = Buffer.concat(chunks);
-          resolve({ status: res.statusCode, headers: res.headers, bytes, text: bytes.toString('utf8'), chunks: chunks.length });
+          resolve({
+            status: res.statusCode,
+            headers: res.headers,
+            bytes,
+            text: bytes.toString('utf8'),
+            chunks: chunks.length,
+          });
         });
       },
     );

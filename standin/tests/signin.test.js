@@ -6,7 +6,10 @@ import { control, request, requestJson, useStandin } from './helpers.js';
 async function useSigninPage(standin, id) {
   const page = await request(standin, `/web/Corvantis?uuid=${encodeURIComponent(id)}`);
   assert.equal(page.status, 200);
-  const form = /<form method="post" action="([^"]+)">\s*<input type="hidden" name="uuid" value="([^"]+)">\s*<button type="submit">([^<]+)<\/button>/.exec(page.text);
+  const form =
+    /<form method="post" action="([^"]+)">\s*<input type="hidden" name="uuid" value="([^"]+)">\s*<button type="submit">([^<]+)<\/button>/.exec(
+      page.text,
+    );
   assert.ok(form, 'the page has a sign-in form with one button');
   assert.equal(form[2], id);
   assert.equal(form[3], 'Sign in as Mira Castellane');
@@ -51,7 +54,9 @@ describe('sign-in: createuuid, the sign-in page, fetchtoken, userinfo', () => {
     assert.equal(byQuery.json.email, 'mira.castellane@example.test');
     assert.equal(byQuery.json.picture, `https://localhost:${standin.port}/cdn/avatar-mira/`);
 
-    const byHeader = await requestJson(standin, '/google/oauth2/v1/userinfo', { headers: { Authorization: `Bearer ${token}` } });
+    const byHeader = await requestJson(standin, '/google/oauth2/v1/userinfo', {
+      headers: { Authorization: `Bearer ${token}` },
+    });
     assert.equal(byHeader.status, 200);
     assert.deepEqual(byHeader.json, byQuery.json);
 
@@ -92,7 +97,9 @@ describe('sign-in: createuuid, the sign-in page, fetchtoken, userinfo', () => {
     const { json } = await control(standin, 'signin', { body: { uuid: id } });
     assert.equal((await request(standin, `/token/fetchtoken?uuid=${id}`)).text, JSON.stringify(json.token));
 
-    const registered = await control(standin, 'tokens', { body: { token: 'stored-token', profile: { picture: 'https://localhost/cdn/x/' } } });
+    const registered = await control(standin, 'tokens', {
+      body: { token: 'stored-token', profile: { picture: 'https://localhost/cdn/x/' } },
+    });
     assert.equal(registered.status, 200);
     const profile = await requestJson(standin, '/google/oauth2/v1/userinfo?access_token=stored-token');
     assert.deepEqual(profile.json, { picture: 'https://localhost/cdn/x/' });

@@ -23,7 +23,10 @@ describe('web pages', () => {
 
   test('the download page recognises a sample movie whose name needs encoding', async () => {
     const name = 'Salt & Cinder';
-    const page = await request(standin, `/web/cdn/subdir1/?moviename=${encodeURIComponent(name)}&streamtape_code=a&doodstream_code=b`);
+    const page = await request(
+      standin,
+      `/web/cdn/subdir1/?moviename=${encodeURIComponent(name)}&streamtape_code=a&doodstream_code=b`,
+    );
     assert.match(page.text, /This is <span class="value">Salt &amp; Cinder<\/span>, \d+ MB/);
   });
 
@@ -101,14 +104,22 @@ describe('image CDN', () => {
 
   test('the catalogue has landscape 16:9 and portrait posters of several sizes', async () => {
     const shapes = new Set();
-    const ids = sampleCatalogue().movies.flatMap((m) => m.img_data).filter((id) => /^(slow-)?m\d+-\d+$/.test(id));
+    const ids = sampleCatalogue()
+      .movies.flatMap((m) => m.img_data)
+      .filter((id) => /^(slow-)?m\d+-\d+$/.test(id));
     for (const id of ids.slice(0, 16)) {
       const { width, height } = readPng((await request(standin, `/cdn/${id}/`)).bytes);
       shapes.add(`${width}x${height}`);
       assert.ok(width * 9 === height * 16 || width * 3 === height * 2, `${width}x${height}`);
     }
-    assert.ok([...shapes].some((s) => s.split('x')[0] > s.split('x')[1]), 'some landscape');
-    assert.ok([...shapes].some((s) => s.split('x')[0] < s.split('x')[1]), 'some portrait');
+    assert.ok(
+      [...shapes].some((s) => s.split('x')[0] > s.split('x')[1]),
+      'some landscape',
+    );
+    assert.ok(
+      [...shapes].some((s) => s.split('x')[0] < s.split('x')[1]),
+      'some portrait',
+    );
     assert.ok(shapes.size >= 3, [...shapes].join(' '));
   });
 

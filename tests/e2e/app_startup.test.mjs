@@ -12,7 +12,8 @@ import { startStandin } from '../../standin/src/server.js';
 const PORT = 8443;
 const DEADLINE_MS = 90_000;
 
-const VERSION_BODY = '{"operationName":null,"variables":{},"query":"query MovieSearch {\\n  __typename\\n  version\\n}"}';
+const VERSION_BODY =
+  '{"operationName":null,"variables":{},"query":"query MovieSearch {\\n  __typename\\n  version\\n}"}';
 const TOTALSIZE_BODY =
   '{"operationName":null,"variables":{},"query":"query ExampleQuery {\\n  __typename\\n  totalsize\\n  version\\n}"}';
 
@@ -23,7 +24,7 @@ async function startStandinOnDefaultPort() {
     if (error.code !== 'EADDRINUSE') throw error;
     throw new Error(
       `port ${PORT} is taken: a stand-in or another program already listens there (is a Tessarine run going?). ` +
-        'This test needs the port, since the binary\'s default build settings point at it; stop that program and run again.',
+        "This test needs the port, since the binary's default build settings point at it; stop that program and run again.",
     );
   }
 }
@@ -42,7 +43,11 @@ function runApp(binary, standin, done) {
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
-  const run = { stdout: '', stderr: '', lines: () => run.stdout.split('\n').filter((l) => l !== '') };
+  const run = {
+    stdout: '',
+    stderr: '',
+    lines: () => run.stdout.split('\n').filter((l) => l !== ''),
+  };
   return new Promise((resolve, reject) => {
     let finished = false;
     const finish = (error) => {
@@ -73,7 +78,10 @@ function runApp(binary, standin, done) {
     });
     // Requests arrive without a console line, so they are looked at on a short beat as well.
     const poll = setInterval(check, 100);
-    const deadline = setTimeout(() => finish(new Error(`no complete start-up within ${DEADLINE_MS / 1000} s`)), DEADLINE_MS);
+    const deadline = setTimeout(
+      () => finish(new Error(`no complete start-up within ${DEADLINE_MS / 1000} s`)),
+      DEADLINE_MS,
+    );
   });
 }
 
@@ -92,11 +100,18 @@ describe('tessarine start-up against the stand-in', () => {
     standin = await startStandinOnDefaultPort();
     const graphqlBodies = (list) => list.filter((r) => r.path === '/catalogue/graphql').map((r) => r.body);
     try {
-      run = await runApp(binary, standin, (r, list) =>
-        r.lines().includes('Version: v3.0.0') && r.lines().includes('fetched') && graphqlBodies(list).includes(TOTALSIZE_BODY),
+      run = await runApp(
+        binary,
+        standin,
+        (r, list) =>
+          r.lines().includes('Version: v3.0.0') &&
+          r.lines().includes('fetched') &&
+          graphqlBodies(list).includes(TOTALSIZE_BODY),
       );
     } catch (error) {
-      process.stderr.write(`--- tessarine stdout ---\n${error.run?.stdout}\n--- tessarine stderr ---\n${error.run?.stderr}\n`);
+      process.stderr.write(
+        `--- tessarine stdout ---\n${error.run?.stdout}\n--- tessarine stderr ---\n${error.run?.stderr}\n`,
+      );
       throw error;
     }
     requests = standin.state.requests;
@@ -109,7 +124,7 @@ describe('tessarine start-up against the stand-in', () => {
     assert.ok(!lines.includes('error') && !lines.includes('running'), lines.join('\n'));
   });
 
-  test('the version request arrives first, byte for byte, with exactly the program\'s headers', () => {
+  test("the version request arrives first, byte for byte, with exactly the program's headers", () => {
     const version = requests.find((r) => r.path === '/catalogue/graphql');
     assert.equal(version.method, 'POST');
     assert.equal(version.body, VERSION_BODY);
@@ -126,7 +141,7 @@ describe('tessarine start-up against the stand-in', () => {
     assert.equal(probe.body, '');
   });
 
-  test('the System tab\'s totalsize query arrives through the same endpoint', () => {
+  test("the System tab's totalsize query arrives through the same endpoint", () => {
     const totalsize = requests.filter((r) => r.path === '/catalogue/graphql' && r.body === TOTALSIZE_BODY);
     assert.equal(totalsize.length, 1);
     assert.equal(totalsize[0].method, 'POST');
