@@ -196,6 +196,23 @@ function handlePicture(req, res, segment, slowChunkIntervalMs) {
   return send(res, 200, png, headers);
 }
 
+// Query values read as RFC 3986 has them: "+" is a plus sign, not a space. The app encodes every value
+// that way, and the bot link's Base64 payload travels unencoded, "+" and "/" included.
+function queryParams(search) {
+  const params = new Map();
+  for (const part of search.replace(/^\?/, '').split('&')) {
+    if (part === '') continue;
+    const eq = part.indexOf('=');
+    try {
+      const key = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
+      if (!params.has(key)) params.set(key, eq < 0 ? '' : decodeURIComponent(part.slice(eq + 1)));
+    } catch {
+      throw new HttpError(400, 'the query is not valid percent-encoded UTF-8');
+    }
+  }
+  return { get: (key) => (params.has(key) ? params.get(key) : null) };
+}
+
 function handleFetchtoken(res, params, state) {
   const id = params.get('uuid');
   if (id === null) return sendJson(res, 400, { error: 'the query key uuid is required' });
@@ -297,7 +314,7 @@ async function route(req, res, method, url, body, { state, slowChunkIntervalMs }
   const rule = state.takeFailure({ path });
   if (rule) return applyFailure(req, res, rule);
 
-  const params = url.searchParams;
+  const params = queryParams(url.search);
   const picture = /^\/cdn\/([^/]+)\/$/.exec(path);
   if (picture) {
     requireMethod(method, ['GET']);

@@ -30,16 +30,24 @@ describe('web pages', () => {
     assert.match(page.text, /This is <span class="value">Salt &amp; Cinder<\/span>, \d+ MB/);
   });
 
+  test('query values are read as RFC 3986 has them, and broken encoding is refused', async () => {
+    const page = await request(standin, '/web/cdn/subdir1/?moviename=C++%20%26%20D&streamtape_code=&doodstream_code=x');
+    assert.ok(page.text.includes('<span class="value">C++ &amp; D</span>'));
+    assert.equal((await request(standin, '/web/tessarine/docs?version=%E0%A4')).status, 400);
+    assert.equal((await request(standin, '/web/tessarine/docs?version=%zz')).status, 400);
+  });
+
   test('the update page names the version it was given', async () => {
     const page = await request(standin, `/web/tessarine/docs?version=${encodeURIComponent('v3.1.0 <b>')}`);
     assert.equal(page.status, 200);
     assert.ok(page.text.includes('<span class="value">v3.1.0 &lt;b&gt;</span>'));
   });
 
-  test('the bot page decodes the start payload', async () => {
-    const title = sampleCatalogue().movies.find((m) => /[^\x00-\x7f]/.test(m.telegram)).telegram;
-    const payload = Buffer.from(`text=${title}`, 'utf8').toString('base64');
-    const page = await request(standin, `/bot/tessarine_bot?start=${payload}`);
+  test('the bot page decodes the start payload, which travels unencoded', async () => {
+    // A title whose payload holds "+" and "/", which must not be read as a space or a path.
+    const payloadOf = (title) => Buffer.from(`text=${title}`, 'utf8').toString('base64');
+    const title = sampleCatalogue().movies.find((m) => /\+.*\/|\/.*\+/.test(payloadOf(m.telegram))).telegram;
+    const page = await request(standin, `/bot/tessarine_bot?start=${payloadOf(title)}`);
     assert.equal(page.status, 200);
     assert.ok(page.text.includes(`<tr><th>text</th><td><span class="value">${title}</span></td></tr>`));
     for (const bad of ['', 'not base64!', 'dGV4dA', '_w==']) {
