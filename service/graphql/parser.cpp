@@ -264,9 +264,10 @@ private:
             return Value { FloatValue { takeText() } };
         case TokenKind::String:
         case TokenKind::BlockString: {
-            const bool block = token_.kind == TokenKind::BlockString;
+            // Taken before advancing: the next token may be a string too.
+            Value value { StringValue { lexer_.takeStringValue(), token_.kind == TokenKind::BlockString } };
             advance();
-            return Value { StringValue { lexer_.takeStringValue(), block } };
+            return value;
         }
         case TokenKind::Name: {
             if (token_.text == "true" || token_.text == "false") {
