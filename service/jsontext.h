@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+namespace tessarine {
+
+// Compact JSON for any value, as a person reading an error text expects it; absent values read "null".
+QString jsonText(const QJsonValue &value);
+
+// A JSON string literal for `text`: quotes, backslash and control characters escaped, everything else
+// (non-ASCII included) left as it is.
+QByteArray jsonStringLiteral(QStringView text);
+
+} // namespace tessarine

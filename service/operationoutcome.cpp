@@ -1,0 +1,59 @@
+#include "service/operationoutcome.h"
+
+namespace tessarine {
+
+OperationOutcome::OperationOutcome(Source source, std::optional<QJsonObject> data, std::optional<OperationError> error)
+    : m_source(source)
+    , m_data(std::move(data))
+    , m_error(std::move(error))
+    , m_timestamp(QDateTime::currentDateTime())
+{
+}
+
+OperationOutcome OperationOutcome::loading()
+{
+    return OperationOutcome(Source::Loading, std::nullopt, std::nullopt);
+}
+
+OperationOutcome OperationOutcome::fromCache(const QJsonObject &data)
+{
+    return OperationOutcome(Source::Cache, data, std::nullopt);
+}
+
+OperationOutcome OperationOutcome::fromNetwork(const LinkResult &result)
+{
+    if (const auto *failure = std::get_if<TransportFailure>(&result))
+        return OperationOutcome::failure(*failure);
+    const auto &answer = std::get<ServiceAnswer>(result);
+    if (answer.errors && !answer.errors->isEmpty())
+        return OperationOutcome(Source::Network, std::nullopt, OperationError { .graphqlErrors = *answer.errors });
+    return OperationOutcome(Source::Network, answer.data, std::nullopt);
+}
+
+OperationOutcome OperationOutcome::failure(const TransportFailure &failure)
+{
+    return OperationOutcome(Source::Network, std::nullopt, OperationError { .transport = failure });
+}
+
+QString OperationOutcome::sourceName() const
+{
+    switch (m_source) {
+    case Source::Cache:
+        return QStringLiteral("cache");
+    case Source::Network:
+        return QStringLiteral("network");
+    case Source::Loading:
+        break;
+    }
+    return QStringLiteral("loading");
+}
+
+OperationOutcome OperationOutcome::keepingDataOf(const OperationOutcome &previous) const
+{
+    OperationOutcome kept = *this;
+    if (m_error && !m_data)
+        kept.m_data = previous.m_data;
+    return kept;
+}
+
+} // namespace tessarine

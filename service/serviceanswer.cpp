@@ -1,0 +1,14 @@
+#include "service/serviceanswer.h"
+
+#include "service/jsontext.h"
+
+namespace tessarine {
+
+QString ServiceAnswer::text() const
+{
+    return QStringLiteral("Answer (data: %1, errors: %2, extensions: %3, body: %4)")
+        .arg(data ? jsonText(*data) : QStringLiteral("null"), errors ? listText(*errors) : QStringLiteral("null"),
+            jsonText(extensions), body);
+}
+
+} // namespace tessarine

@@ -1,0 +1,7 @@
+#include "service/servicelog.h"
+
+namespace tessarine {
+
+Q_LOGGING_CATEGORY(lcService, "tessarine.service")
+
+} // namespace tessarine
