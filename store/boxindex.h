@@ -1,0 +1,73 @@
+#pragma once
+
+#include "store/framereader.h"
+#include "store/framespan.h"
+#include "store/key.h"
+#include "store/value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tessarine::store {
+
+// The in-memory index of an open box: each present key's value and the frame that holds it, plus the counters of
+// live entries (E) and of frames that no longer carry a present value (D).
+//
+// A put changes what get answers at once, but its frames reach the file later, or never. So the index keeps what the
+// data file holds (`written_`) apart from the values of puts still under way (`pending_`): a failed write can then
+// bring back exactly the values before it, and compaction copies the frames that are really in the file, not a
+// guess that a later write may still take back.
+class BoxIndex {
+public:
+    // Takes one frame of the data file, read in file order while the box opens.
+    void apply(const FrameSpan &span, FrameBody &&body);
+
+    // The value that get answers for `key`: the latest put's, written or not; null when the key is not present.
+    const Value *find(const Key &key) const;
+    // Where the key's current value lies in the data file; empty when it is not present or not written yet.
+    std::optional<FrameSpan> frameOf(const Key &key) const;
+
+    // Puts the entries of one put into the index at the moment of the call.
+    void stage(std::vector<std::pair<Key, Value>> entries);
+    // The oldest staged put was written: its frames lie end to end from `offset`, with these lengths.
+    void commitOldest(std::uint64_t offset, std::span<const std::uint32_t> lengths);
+    // The oldest staged put failed: the values before it come back, and so do the counters.
+    void revertOldest();
+
+    std::size_t liveCount() const { return live_; }
+    std::size_t deletedCount() const { return deleted_; }
+    // D > 60 and D / E > 0.15, with E = 0 counting as a ratio above any bound.
+    bool needsCompaction() const;
+
+    // The frames in the data file that carry present values, in file order: what compaction keeps.
+    std::vector<FrameSpan> writtenFrames() const;
+    // After compaction copied writtenFrames() end to end from offset 0: gives them their new offsets; D becomes 0.
+    void packFrames();
+
+private:
+    struct Written {
+        Value value;
+        FrameSpan frame;
+    };
+    struct StagedPut {
+        std::vector<Key> keys;
+        std::size_t deletedAdded = 0;
+    };
+
+    std::vector<Written *> writtenByOffset();
+    void popPending(const Key &key);
+
+    std::unordered_map<Key, Written, KeyHash> written_;
+    std::unordered_map<Key, std::deque<Value>, KeyHash> pending_; // per key, oldest put first
+    std::deque<StagedPut> staged_; // oldest first: writes finish in call order
+    std::size_t live_ = 0;
+    std::size_t deleted_ = 0;
+};
+
+} // namespace tessarine::store

@@ -1,0 +1,227 @@
+#include "store/boxstorage.h"
+
+#include "store/framereader.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tessarine::store {
+
+namespace {
+
+Result<void> writeAll(File &file, std::span<const std::uint8_t> bytes, const std::string &path)
+{
+    while (!bytes.empty()) {
+        auto written = file.append(bytes);
+        if (!written.ok())
+            return written.error();
+        if (written.value() == 0)
+            return StoreError { "Could not write " + path + ": no bytes went in." };
+        bytes = bytes.subspan(written.value());
+    }
+    return {};
+}
+
+} // namespace
+
+BoxStorage::BoxStorage(FileSystem &files, std::string basePath, std::unique_ptr<FileLock> lock)
+    : files_(files)
+    , dataPath_(basePath + ".hive")
+    , compactionPath_(basePath + ".hivec")
+    , lock_(std::move(lock))
+{
+}
+
+BoxStorage::~BoxStorage() = default;
+
+Result<BoxStorage::Opened> BoxStorage::open(
+    FileSystem &files, const std::string &folder, const std::string &name, std::vector<std::string> &log)
+{
+    std::string directory = folder;
+    if (!directory.empty() && directory.back() == files.separator())
+        directory.pop_back();
+    // An empty folder left here was the root folder itself, which exists.
+    if (!directory.empty()) {
+        if (auto created = files.createDirectories(directory); !created.ok())
+            return created.error();
+    }
+    const std::string basePath = directory + files.separator() + name;
+
+    auto lock = files.lockFile(basePath + ".lock");
+    if (!lock.ok())
+        return lock.error();
+
+    Opened opened { std::unique_ptr<BoxStorage>(new BoxStorage(files, basePath, std::move(lock).value())), {} };
+    if (auto loaded = opened.storage->load(opened.index, log); !loaded.ok()) {
+        (void)opened.storage->close();
+        return loaded.error();
+    }
+    return opened;
+}
+
+Result<void> BoxStorage::settleDataFile(std::vector<std::string> &log)
+{
+    auto dataExists = files_.fileExists(dataPath_);
+    if (!dataExists.ok())
+        return dataExists.error();
+    auto compactionExists = files_.fileExists(compactionPath_);
+    if (!compactionExists.ok())
+        return compactionExists.error();
+
+    if (dataExists.value()) {
+        // A compaction stopped before its rename: the data file is still whole, the copy may not be.
+        if (compactionExists.value())
+            return files_.removeFile(compactionPath_);
+        return {};
+    }
+    if (compactionExists.value()) {
+        log.emplace_back("Restoring compacted file.");
+        return files_.replaceFile(compactionPath_, dataPath_);
+    }
+    auto created = files_.openFile(dataPath_, OpenMode::Create);
+    if (!created.ok())
+        return created.error();
+    return {};
+}
+
+Result<void> BoxStorage::openHandles()
+{
+    auto reader = files_.openFile(dataPath_, OpenMode::Read);
+    if (!reader.ok())
+        return reader.error();
+    auto appender = files_.openFile(dataPath_, OpenMode::Append);
+    if (!appender.ok())
+        return appender.error();
+    auto size = appender.value()->size();
+    if (!size.ok())
+        return size.error();
+    reader_ = std::move(reader).value();
+    appender_ = std::move(appender).value();
+    writeOffset_ = size.value();
+    return {};
+}
+
+Result<void> BoxStorage::load(BoxIndex &index, std::vector<std::string> &log)
+{
+    if (auto settled = settleDataFile(log); !settled.ok())
+        return settled;
+    if (auto opened = openHandles(); !opened.ok())
+        return opened;
+
+    // The whole file in one read, into a buffer that is not zeroed first: the read fills it anyway.
+    const std::uint64_t size = writeOffset_;
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    auto read = reader_->readAt(0, { bytes.get(), size });
+    if (!read.ok())
+        return read.error();
+
+    auto scan = readFrames({ bytes.get(), read.value() },
+        [&index](const FrameSpan &span, FrameBody &&body) { index.apply(span, std::move(body)); });
+    if (!scan.ok())
+        return scan.error();
+    if (scan.value().damaged) {
+        log.emplace_back("Recovering corrupted box.");
+        if (auto truncated = appender_->truncate(scan.value().end); !truncated.ok())
+            return truncated;
+        writeOffset_ = scan.value().end;
+    }
+    return {};
+}
+
+Result<std::uint64_t> BoxStorage::append(std::span<const std::uint8_t> frames)
+{
+    if (!appender_)
+        return StoreError { "The data file " + dataPath_ + " is not open." };
+    const std::uint64_t start = writeOffset_;
+    auto written = appender_->append(frames);
+    if (written.ok() && written.value() == frames.size()) {
+        writeOffset_ += frames.size();
+        return start;
+    }
+    // A partial frame left here would end every later open's decoding and take the frames after it along.
+    if (!appender_->truncate(start).ok()) {
+        if (auto size = appender_->size(); size.ok())
+            writeOffset_ = size.value();
+    }
+    if (!written.ok())
+        return written.error();
+    return StoreError { "Could not write " + dataPath_ + ": only " + std::to_string(written.value()) + " of "
+        + std::to_string(frames.size()) + " bytes went in." };
+}
+
+Result<void> BoxStorage::copyFrames(File &target, const std::vector<FrameSpan> &frames)
+{
+    if (!reader_)
+        return StoreError { "The data file " + dataPath_ + " is not open." };
+    std::vector<std::uint8_t> input(copyBufferSize);
+    std::uint64_t inputStart = 0;
+    std::size_t inputLength = 0;
+    std::vector<std::uint8_t> output;
+    output.reserve(2 * copyBufferSize);
+
+    for (const FrameSpan &frame : frames) {
+        std::uint64_t at = frame.offset;
+        std::uint64_t left = frame.length;
+        while (left > 0) {
+            if (at < inputStart || at >= inputStart + inputLength) {
+                auto read = reader_->readAt(at, input);
+                if (!read.ok())
+                    return read.error();
+                if (read.value() == 0)
+                    return StoreError { "Could not compact box: Unexpected EOF." };
+                inputStart = at;
+                inputLength = read.value();
+            }
+            const std::size_t available = std::size_t(inputStart + inputLength - at);
+            const std::size_t take = std::size_t(std::min<std::uint64_t>(left, available));
+            const std::uint8_t *from = input.data() + (at - inputStart);
+            output.insert(output.end(), from, from + take);
+            at += take;
+            left -= take;
+            if (output.size() >= copyBufferSize) {
+                if (auto written = writeAll(target, output, compactionPath_); !written.ok())
+                    return written;
+                output.clear();
+            }
+        }
+    }
+    return writeAll(target, output, compactionPath_);
+}
+
+Result<void> BoxStorage::compact(const std::vector<FrameSpan> &frames)
+{
+    auto target = files_.openFile(compactionPath_, OpenMode::Create);
+    if (!target.ok())
+        return target.error();
+    auto copied = copyFrames(*target.value(), frames);
+    // The copy must be on the device before it replaces the data file: a rename that reaches the disk ahead of the
+    // bytes leaves an empty or partial N.hive after a power cut, and the next open would truncate it to nothing.
+    if (copied.ok())
+        copied = target.value()->sync();
+    target.value().reset();
+    if (!copied.ok()) {
+        (void)files_.removeFile(compactionPath_);
+        return copied;
+    }
+
+    reader_.reset();
+    appender_.reset();
+    auto replaced = files_.replaceFile(compactionPath_, dataPath_);
+    auto reopened = openHandles();
+    if (!replaced.ok())
+        return replaced;
+    return reopened;
+}
+
+Result<void> BoxStorage::close()
+{
+    reader_.reset();
+    appender_.reset();
+    if (!lock_)
+        return {};
+    auto released = lock_->release();
+    lock_.reset();
+    return released;
+}
+
+} // namespace tessarine::store

@@ -1,0 +1,100 @@
+#include "store/boxstore.h"
+
+#include "store/boxstorage.h"
+#include "store/filesystem.h"
+#include "store/fileworkrunner.h"
+
+namespace tessarine::store {
+
+namespace {
+
+// Only ASCII letters change: the store has no Unicode case tables, and box names are the program's own.
+std::string lowerCased(std::string_view name)
+{
+    std::string lower(name);
+    for (char &c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// The name becomes part of file paths, so it must stay one file name inside the folder.
+Result<void> checkName(const std::string &name)
+{
+    if (name.empty() || name == "." || name == ".."
+        || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+        return StoreError { "Invalid box name \"" + name + "\": it must be a plain file name." };
+    return {};
+}
+
+struct OpenWork {
+    Result<BoxStorage::Opened> opened;
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+BoxStore::BoxStore(FileSystem &files, FileWorkRunner &runner, LogSink log)
+    : files_(files)
+    , runner_(runner)
+    , log_(std::move(log))
+{
+}
+
+void BoxStore::setFolder(std::string folder)
+{
+    folder_ = std::move(folder);
+}
+
+void BoxStore::openBox(std::string_view requestedName, OpenCompletion done)
+{
+    const std::string name = lowerCased(requestedName);
+    if (auto valid = checkName(name); !valid.ok())
+        return done(valid.error());
+    if (auto open = registry_->open.find(name); open != registry_->open.end())
+        return done(open->second);
+    if (auto opening = registry_->opening.find(name); opening != registry_->opening.end())
+        return opening->second.push_back(std::move(done));
+    if (!folder_ || folder_->empty())
+        return done(StoreError { "No folder has been set for the store: call setFolder() before opening a box." });
+
+    registry_->opening[name].push_back(std::move(done));
+    runFileWork(
+        runner_,
+        [&files = files_, folder = *folder_, name] {
+            std::vector<std::string> log;
+            auto opened = BoxStorage::open(files, folder, name, log);
+            return OpenWork { std::move(opened), std::move(log) };
+        },
+        [registry = registry_, log = log_, &runner = runner_, name](OpenWork work) {
+            if (log) {
+                for (const std::string &line : work.log)
+                    log(line);
+            }
+            if (!work.opened.ok())
+                return finishOpening(registry, name, work.opened.error());
+            auto forget = [weakRegistry = std::weak_ptr<Registry>(registry)](Box &box) {
+                auto registry = weakRegistry.lock();
+                if (!registry)
+                    return;
+                if (auto open = registry->open.find(box.name());
+                    open != registry->open.end() && open->second.get() == &box)
+                    registry->open.erase(open);
+            };
+            auto &opened = work.opened.value();
+            auto box = std::make_shared<Box>(name, std::move(opened.storage), std::move(opened.index), runner, forget);
+            registry->open[name] = box;
+            finishOpening(registry, name, std::move(box));
+        });
+}
+
+void BoxStore::finishOpening(
+    const std::shared_ptr<Registry> &registry, const std::string &name, Result<std::shared_ptr<Box>> outcome)
+{
+    auto waiting = registry->opening.extract(name);
+    for (OpenCompletion &done : waiting.mapped())
+        done(outcome);
+}
+
+} // namespace tessarine::store

@@ -1,0 +1,195 @@
+#include "store/bytereader.h"
+
+#include "store/littleendian.h"
+#include "store/utf8.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace tessarine::store {
+
+namespace {
+
+// Unwinds a decode that cannot go on; readKey() and readValue() turn it back into a value.
+struct Undecodable {
+    StoreError error;
+};
+
+[[noreturn]] void fail(std::string message)
+{
+    throw Undecodable { { std::move(message) } };
+}
+
+template <typename Decode> auto catchUndecodable(Decode decode) -> Result<decltype(decode())>
+{
+    try {
+        return decode();
+    } catch (const Undecodable &undecodable) {
+        return undecodable.error;
+    }
+}
+
+} // namespace
+
+Result<Key> ByteReader::readKey()
+{
+    return catchUndecodable([this] { return decodeKey(); });
+}
+
+Result<Value> ByteReader::readValue()
+{
+    return catchUndecodable([this] { return decodeValue(0); });
+}
+
+const std::uint8_t *ByteReader::take(std::size_t count)
+{
+    require(count, 1);
+    const std::uint8_t *at = region_.data() + position_;
+    position_ += count;
+    return at;
+}
+
+void ByteReader::require(std::uint64_t count, std::uint64_t elementSize) const
+{
+    // count comes from the file and elementSize is at most 8, so the product cannot overflow 64 bits.
+    if (count * elementSize > remaining())
+        fail("Not enough bytes available.");
+}
+
+std::uint8_t ByteReader::readByte()
+{
+    return *take(1);
+}
+
+std::uint32_t ByteReader::readUint32()
+{
+    return loadUint32(take(4));
+}
+
+double ByteReader::readDouble()
+{
+    return std::bit_cast<double>(loadUint64(take(8)));
+}
+
+std::int64_t ByteReader::readInteger()
+{
+    // Integers are kept as doubles and come back truncated toward zero; values beyond 64 bits are clamped.
+    const double number = readDouble();
+    if (!std::isfinite(number))
+        fail("Cannot read an integer from a number that is not finite.");
+    if (number >= 9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::max();
+    if (number < -9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(number);
+}
+
+std::string ByteReader::readChars(std::size_t count)
+{
+    const std::uint8_t *at = take(count);
+    return std::string(reinterpret_cast<const char *>(at), count);
+}
+
+std::string ByteReader::readText()
+{
+    std::string text = readChars(readUint32());
+    if (auto valid = checkUtf8(text); !valid.ok())
+        throw Undecodable { valid.error() };
+    return text;
+}
+
+template <typename List, typename ReadElement>
+List ByteReader::readList(std::uint64_t smallestElement, ReadElement readElement)
+{
+    const std::uint32_t count = readUint32();
+    // Checked before reserving, so that a made-up count cannot make the reader allocate more than the file holds.
+    require(count, smallestElement);
+    List list;
+    list.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        list.push_back(readElement());
+    return list;
+}
+
+Key ByteReader::decodeKey()
+{
+    switch (readByte()) {
+    case 0:
+        return Key(std::int64_t(readUint32()));
+    case 1: {
+        std::string text = readChars(readByte());
+        if (auto valid = checkUtf8(text); !valid.ok())
+            throw Undecodable { valid.error() };
+        return Key(std::move(text));
+    }
+    default:
+        fail("Unsupported key type. Frame might be corrupted.");
+    }
+}
+
+Value ByteReader::decodeValue(int depth)
+{
+    if (depth > Value::maxDepth)
+        fail("Cannot read a value whose lists and maps are nested more than " + std::to_string(Value::maxDepth)
+            + " levels deep.");
+    const std::uint8_t type = readByte();
+    switch (type) {
+    case 0:
+        return Value();
+    case 1:
+        return Value(readInteger());
+    case 2:
+        return Value(readDouble());
+    case 3:
+        return Value(readByte() != 0);
+    case 4:
+        return Value(readText());
+    case 5: {
+        const std::uint32_t count = readUint32();
+        const std::uint8_t *at = take(count);
+        return Value(Value::Bytes(at, at + count));
+    }
+    case 6:
+        return Value(readList<Value::IntList>(8, [this] { return readInteger(); }));
+    case 7:
+        return Value(readList<Value::DoubleList>(8, [this] { return readDouble(); }));
+    case 8:
+        return Value(readList<Value::BoolList>(1, [this] { return readByte() != 0; }));
+    case 9:
+        return Value(readList<Value::TextList>(4, [this] { return readText(); }));
+    case 10:
+        return Value(readList<Value::List>(1, [this, depth] { return decodeValue(depth + 1); }));
+    case 11:
+        return Value(readList<Value::Map>(2, [this, depth] {
+            Value mapKey = decodeValue(depth + 1);
+            return std::pair(std::move(mapKey), decodeValue(depth + 1));
+        }));
+    case 12: {
+        const std::uint32_t count = readUint32();
+        BoxReferences references;
+        references.boxName = readChars(readByte());
+        require(count, 2);
+        references.keys.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            references.keys.push_back(decodeKey());
+        return Value(std::move(references));
+    }
+    case 16:
+        return Value(LocalDateTime { readInteger() });
+    case 17: {
+        BigInteger number { readChars(readByte()) };
+        if (!number.isWellFormed())
+            fail("Cannot read a big integer that is not written in decimal digits.");
+        return Value(std::move(number));
+    }
+    case 18: {
+        const std::int64_t milliseconds = readInteger();
+        return Value(DateTime { milliseconds, readByte() != 0 });
+    }
+    default:
+        fail("Cannot read, unknown typeId: " + std::to_string(type) + ". Did you forget to register an adapter?");
+    }
+}
+
+} // namespace tessarine::store

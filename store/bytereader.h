@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/key.h"
+#include "store/result.h"
+#include "store/value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tessarine::store {
+
+// Decodes keys and values from one region of bytes (a frame without its length and checksum). Every read is checked
+// against the region's end, so a count or length that runs past it is an error, never a read beyond it.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> region)
+        : region_(region)
+    {
+    }
+
+    Result<Key> readKey();
+    Result<Value> readValue();
+    std::size_t remaining() const { return region_.size() - position_; }
+
+private:
+    const std::uint8_t *take(std::size_t count);
+    void require(std::uint64_t count, std::uint64_t elementSize) const;
+    std::uint8_t readByte();
+    std::uint32_t readUint32();
+    double readDouble();
+    std::int64_t readInteger();
+    std::string readChars(std::size_t count);
+    std::string readText();
+    // A 4-byte count and that many elements, each at least `smallestElement` bytes long.
+    template <typename List, typename ReadElement>
+    List readList(std::uint64_t smallestElement, ReadElement readElement);
+    Key decodeKey();
+    Value decodeValue(int depth);
+
+    std::span<const std::uint8_t> region_;
+    std::size_t position_ = 0;
+};
+
+} // namespace tessarine::store

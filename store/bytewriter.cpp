@@ -1,0 +1,203 @@
+#include "store/bytewriter.h"
+
+#include "store/crc32.h"
+#include "store/littleendian.h"
+#include "store/utf8.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace tessarine::store {
+
+namespace {
+
+// Unwinds a half-written frame; writeFrame() turns it back into a value.
+struct Refusal {
+    StoreError error;
+};
+
+[[noreturn]] void refuse(std::string message)
+{
+    throw Refusal { { std::move(message) } };
+}
+
+void checkText(std::string_view text)
+{
+    if (auto valid = checkUtf8(text); !valid.ok())
+        throw Refusal { valid.error() };
+}
+
+std::span<const std::uint8_t> asBytes(std::string_view text)
+{
+    return { reinterpret_cast<const std::uint8_t *>(text.data()), text.size() };
+}
+
+} // namespace
+
+ByteWriter::ByteWriter()
+    : buffer_(initialCapacity)
+{
+}
+
+std::vector<std::uint8_t> ByteWriter::take()
+{
+    buffer_.resize(length_);
+    std::vector<std::uint8_t> bytes = std::move(buffer_);
+    buffer_.assign(initialCapacity, 0);
+    length_ = 0;
+    return bytes;
+}
+
+Result<void> ByteWriter::writeFrame(const Key &key, const Value *value)
+{
+    const std::size_t start = length_;
+    try {
+        if (auto valid = key.check(); !valid.ok())
+            return valid;
+        writeUint32(0); // the length goes here once it is known
+        writeKey(key);
+        if (value)
+            writeValue(*value, 0);
+        const std::size_t frameLength = length_ - start + 4;
+        if (frameLength > std::numeric_limits<std::uint32_t>::max())
+            refuse("A frame may be at most 4294967295 bytes long.");
+        const auto lengthField = static_cast<std::uint32_t>(frameLength);
+        storeUint32(buffer_.data() + start, lengthField);
+        writeUint32(crc32({ buffer_.data() + start, length_ - start }));
+        return {};
+    } catch (const Refusal &refusal) {
+        length_ = start;
+        return refusal.error;
+    }
+}
+
+std::uint8_t *ByteWriter::claim(std::size_t count)
+{
+    const std::size_t needed = length_ + count;
+    if (needed > buffer_.size())
+        buffer_.resize(std::bit_ceil(2 * needed));
+    std::uint8_t *at = buffer_.data() + length_;
+    length_ = needed;
+    return at;
+}
+
+void ByteWriter::writeByte(std::uint8_t byte)
+{
+    *claim(1) = byte;
+}
+
+void ByteWriter::writeUint32(std::uint32_t number)
+{
+    storeUint32(claim(4), number);
+}
+
+void ByteWriter::writeCount(std::size_t count)
+{
+    if (count > std::numeric_limits<std::uint32_t>::max())
+        refuse("A text, list or map may hold at most 4294967295 bytes or elements.");
+    writeUint32(static_cast<std::uint32_t>(count));
+}
+
+void ByteWriter::writeDouble(double number)
+{
+    storeUint64(claim(8), std::bit_cast<std::uint64_t>(number));
+}
+
+void ByteWriter::writeRaw(std::span<const std::uint8_t> bytes)
+{
+    if (!bytes.empty())
+        std::memcpy(claim(bytes.size()), bytes.data(), bytes.size());
+}
+
+void ByteWriter::writeText(std::string_view text)
+{
+    checkText(text);
+    writeCount(text.size());
+    writeRaw(asBytes(text));
+}
+
+void ByteWriter::writeKey(const Key &key)
+{
+    if (!key.isText()) {
+        writeByte(0);
+        writeUint32(static_cast<std::uint32_t>(key.number()));
+        return;
+    }
+    writeByte(1);
+    writeByte(static_cast<std::uint8_t>(key.text().size()));
+    writeRaw(asBytes(key.text()));
+}
+
+void ByteWriter::writeValue(const Value &value, int depth)
+{
+    if (depth > Value::maxDepth)
+        refuse("Lists and maps may be nested at most " + std::to_string(Value::maxDepth) + " levels deep.");
+    const auto &data = value.data();
+    // The type byte is the alternative's place in the file format's table, so it follows from the variant's index.
+    static constexpr std::uint8_t typeBytes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18 };
+    static_assert(std::size(typeBytes) == std::variant_size_v<Value::Data>);
+    writeByte(typeBytes[data.index()]);
+
+    if (const auto *number = std::get_if<std::int64_t>(&data)) {
+        writeDouble(static_cast<double>(*number));
+    } else if (const auto *real = std::get_if<double>(&data)) {
+        writeDouble(*real);
+    } else if (const auto *flag = std::get_if<bool>(&data)) {
+        writeByte(*flag ? 1 : 0);
+    } else if (const auto *text = std::get_if<std::string>(&data)) {
+        writeText(*text);
+    } else if (const auto *bytes = std::get_if<Value::Bytes>(&data)) {
+        writeCount(bytes->size());
+        writeRaw(*bytes);
+    } else if (const auto *numbers = std::get_if<Value::IntList>(&data)) {
+        writeCount(numbers->size());
+        for (std::int64_t n : *numbers)
+            writeDouble(static_cast<double>(n));
+    } else if (const auto *reals = std::get_if<Value::DoubleList>(&data)) {
+        writeCount(reals->size());
+        for (double r : *reals)
+            writeDouble(r);
+    } else if (const auto *flags = std::get_if<Value::BoolList>(&data)) {
+        writeCount(flags->size());
+        for (bool f : *flags)
+            writeByte(f ? 1 : 0);
+    } else if (const auto *texts = std::get_if<Value::TextList>(&data)) {
+        writeCount(texts->size());
+        for (const std::string &t : *texts)
+            writeText(t);
+    } else if (const auto *list = std::get_if<Value::List>(&data)) {
+        writeCount(list->size());
+        for (const Value &element : *list)
+            writeValue(element, depth + 1);
+    } else if (const auto *map = std::get_if<Value::Map>(&data)) {
+        writeCount(map->size());
+        for (const auto &[mapKey, mapValue] : *map) {
+            writeValue(mapKey, depth + 1);
+            writeValue(mapValue, depth + 1);
+        }
+    } else if (const auto *references = std::get_if<BoxReferences>(&data)) {
+        if (references->boxName.size() > 255)
+            refuse("The name of a referenced box may be at most 255 bytes long.");
+        writeCount(references->keys.size());
+        writeByte(static_cast<std::uint8_t>(references->boxName.size()));
+        writeRaw(asBytes(references->boxName));
+        for (const Key &key : references->keys) {
+            if (auto valid = key.check(); !valid.ok())
+                throw Refusal { valid.error() };
+            writeKey(key);
+        }
+    } else if (const auto *local = std::get_if<LocalDateTime>(&data)) {
+        writeDouble(static_cast<double>(local->millisecondsSinceEpoch));
+    } else if (const auto *big = std::get_if<BigInteger>(&data)) {
+        if (!big->isWellFormed())
+            refuse("A big integer must be at most 255 decimal digits with an optional leading minus sign.");
+        writeByte(static_cast<std::uint8_t>(big->digits.size()));
+        writeRaw(asBytes(big->digits));
+    } else if (const auto *dateTime = std::get_if<DateTime>(&data)) {
+        writeDouble(static_cast<double>(dateTime->millisecondsSinceEpoch));
+        writeByte(dateTime->isUtc ? 1 : 0);
+    }
+}
+
+} // namespace tessarine::store

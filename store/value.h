@@ -1,0 +1,95 @@
+#pragma once
+
+#include "store/key.h"
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tessarine::store {
+
+// Milliseconds since 1970-01-01T00:00:00Z of a date and time kept without its zone; it reads back as local time.
+struct LocalDateTime {
+    std::int64_t millisecondsSinceEpoch = 0;
+    bool operator==(const LocalDateTime &) const = default;
+};
+
+// Milliseconds since 1970-01-01T00:00:00Z and whether the value was in UTC (otherwise in local time).
+struct DateTime {
+    std::int64_t millisecondsSinceEpoch = 0;
+    bool isUtc = false;
+    bool operator==(const DateTime &) const = default;
+};
+
+// An integer of any size in decimal digits, with a leading minus sign when negative.
+struct BigInteger {
+    std::string digits;
+    // Decimal digits with an optional leading minus sign, and short enough for its one-byte length.
+    bool isWellFormed() const;
+    bool operator==(const BigInteger &) const = default;
+};
+
+// Keys of entries in another box, named by `boxName` (at most 255 bytes).
+struct BoxReferences {
+    std::string boxName;
+    std::vector<Key> keys;
+    bool operator==(const BoxReferences &) const = default;
+};
+
+// One stored value. Each alternative corresponds to one type byte of the file format; integers are kept as doubles in
+// the file, so only those up to 2^53 in magnitude come back exactly.
+class Value {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    using IntList = std::vector<std::int64_t>;
+    using DoubleList = std::vector<double>;
+    using BoolList = std::vector<bool>;
+    using TextList = std::vector<std::string>;
+    using List = std::vector<Value>; // may hold none values, which typed lists cannot
+    using Map = std::vector<std::pair<Value, Value>>; // in file order, as read
+    using Data = std::variant<std::monostate, std::int64_t, double, bool, std::string, Bytes, IntList, DoubleList,
+        BoolList, TextList, List, Map, BoxReferences, LocalDateTime, BigInteger, DateTime>;
+
+    // Lists and maps nest; the reader and the writer stop at this depth rather than exhaust the stack.
+    static constexpr int maxDepth = 256;
+
+    Value() = default;
+    template <std::integral I>
+    requires(!std::same_as<I, bool>) Value(I number)
+        : data_(static_cast<std::int64_t>(number))
+    {
+    }
+    Value(double number)
+        : data_(number)
+    {
+    }
+    Value(bool flag)
+        : data_(flag)
+    {
+    }
+    Value(const char *text)
+        : data_(std::string(text))
+    {
+    }
+    template <typename T>
+    requires(!std::same_as<std::remove_cvref_t<T>, Value>)
+        && (!std::integral<std::remove_cvref_t<T>>)&&std::constructible_from<Data, T &&> Value(T &&data)
+        : data_(std::forward<T>(data))
+    {
+    }
+
+    bool isNone() const { return std::holds_alternative<std::monostate>(data_); }
+    const Data &data() const { return data_; }
+    template <typename T> const T *get() const { return std::get_if<T>(&data_); }
+
+    bool operator==(const Value &) const = default;
+
+private:
+    Data data_;
+};
+
+} // namespace tessarine::store

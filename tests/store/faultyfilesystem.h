@@ -1,0 +1,61 @@
+#pragma once
+
+#include "store/filesystem.h"
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessarine::store::testing {
+
+// Wraps a real file system and counts every operation on it and on the files it opens. It can stop the store at
+// any operation, as a crash would, cut appends short, and play a power cut: files go back to what was last forced
+// to the device (what they held when the wrapper was made, or at their latest sync).
+class FaultyFileSystem final : public FileSystem {
+public:
+    FaultyFileSystem(FileSystem &real, std::string folder);
+
+    std::size_t operations() const { return operations_; }
+    // Each operation that went through, as its name and path ("append /tmp/x/mybox.hive").
+    const std::vector<std::string> &journal() const { return journal_; }
+    // Lets `count` more operations through; every one after that fails without touching anything.
+    void stopAfter(std::size_t count) { limit_ = operations_ + count; }
+    bool stopped() const { return operations_ >= limit_; }
+    // The next append writes only its first `bytes` bytes and reports that.
+    void shortenNextAppend(std::size_t bytes) { shortAppend_ = bytes; }
+    // Every append fails without writing.
+    void failAppends(bool fail) { failAppends_ = fail; }
+
+    // Puts every file back to its content at the last point it was forced to the device.
+    void losePendingWrites();
+
+    char separator() const override { return real_.separator(); }
+    Result<void> createDirectories(const std::string &path) override;
+    Result<bool> fileExists(const std::string &path) override;
+    Result<std::unique_ptr<File>> openFile(const std::string &path, OpenMode mode) override;
+    Result<void> removeFile(const std::string &path) override;
+    Result<void> replaceFile(const std::string &from, const std::string &to) override;
+    Result<std::unique_ptr<FileLock>> lockFile(const std::string &path) override;
+
+private:
+    friend class FaultyFile;
+    friend class FaultyFileLock;
+
+    // Counts one operation and answers whether it may go ahead.
+    bool admit(const std::string &operation, const std::string &path);
+    static StoreError stoppedError() { return { "Stopped: simulated crash" }; }
+
+    FileSystem &real_;
+    std::size_t operations_ = 0;
+    std::size_t limit_ = std::numeric_limits<std::size_t>::max();
+    std::optional<std::size_t> shortAppend_;
+    bool failAppends_ = false;
+    std::vector<std::string> journal_;
+    // Path -> the content that would survive a power cut.
+    std::map<std::string, std::vector<std::uint8_t>> durable_;
+};
+
+} // namespace tessarine::store::testing
