@@ -1,6 +1,7 @@
 // One HTTPS server on loopback that stands in for every party outside the app: the catalogue, the
 // image CDN, the token service with its sign-in page, the profile endpoint, the web pages and the bot
 // link, each under a path of its own, plus a control API for tests under /control/.
+import { createHash } from 'node:crypto';
 import https from 'node:https';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -189,8 +190,15 @@ function handlePicture(req, res, segment, slowChunkIntervalMs) {
     throw new HttpError(400, 'the picture id is not valid percent-encoding');
   }
   if (id === MISSING_PICTURE_ID) throw new HttpError(404, 'no picture with this id');
-  const headers = { 'Content-Type': 'image/png', 'Cache-Control': `public, max-age=${PICTURE_MAX_AGE}` };
   const png = posterPng(id);
+  // A validator lets a disk cache renew an expired picture with a 304 instead of the whole body.
+  const etag = `"${createHash('sha256').update(png).digest('base64url').slice(0, 22)}"`;
+  const headers = { 'Content-Type': 'image/png', 'Cache-Control': `public, max-age=${PICTURE_MAX_AGE}`, ETag: etag };
+  if (req.headers['if-none-match'] === etag) {
+    // No Content-Length here: a cache that merges these headers into its stored answer must keep the size.
+    res.writeHead(304, headers);
+    return res.end();
+  }
   if (id === CUT_PICTURE_ID) return sendCut(req, res, 200, png, headers);
   if (id.startsWith(SLOW_PICTURE_PREFIX)) return sendSlowly(res, png, headers, slowChunkIntervalMs);
   return send(res, 200, png, headers);

@@ -108,6 +108,11 @@ describe('image CDN', () => {
     readPng(first.bytes);
     assert.deepEqual((await request(standin, '/cdn/m01-1/')).bytes, first.bytes);
     assert.notDeepEqual((await request(standin, '/cdn/m01-2/')).bytes, first.bytes);
+    const renewed = await request(standin, '/cdn/m01-1/', { headers: { 'If-None-Match': first.headers.etag } });
+    assert.equal(renewed.status, 304);
+    assert.equal(renewed.bytes.length, 0);
+    assert.equal(renewed.headers['content-length'], undefined);
+    assert.equal(renewed.headers['cache-control'], 'public, max-age=86400');
   });
 
   test('the catalogue has landscape 16:9 and portrait posters of several sizes', async () => {
