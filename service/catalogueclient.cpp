@@ -1,0 +1,92 @@
+#include "service/catalogueclient.h"
+
+#include "service/httplink.h"
+#include "service/servicelog.h"
+#include "service/watch.h"
+
+#include <QPointer>
+
+namespace tessarine {
+
+CatalogueClient::CatalogueClient(HttpLink &link, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+{
+}
+
+CatalogueClient::~CatalogueClient() = default;
+
+void CatalogueClient::later(QObject *context, Done done, const OperationOutcome &outcome)
+{
+    QMetaObject::invokeMethod(
+        context, [done = std::move(done), outcome] { done(outcome); }, Qt::QueuedConnection);
+}
+
+void CatalogueClient::query(const Operation &operation, QObject *context, Done done)
+{
+    Q_ASSERT(context);
+    if (const std::optional<QJsonObject> data = m_cache.read(operation)) {
+        later(context, std::move(done), OperationOutcome::fromCache(*data));
+        return;
+    }
+    send(operation, context, std::move(done));
+}
+
+void CatalogueClient::mutate(const Operation &operation, QObject *context, Done done)
+{
+    Q_ASSERT(context);
+    send(operation, context, std::move(done));
+}
+
+std::unique_ptr<Watch> CatalogueClient::watch(const Operation &operation)
+{
+    const std::optional<QJsonObject> cached = m_cache.read(operation);
+    std::unique_ptr<Watch> watch(
+        new Watch(*this, operation, cached ? OperationOutcome::fromCache(*cached) : OperationOutcome::loading()));
+    m_watches.append(watch.get());
+    // The answer is stored even when the watch has been closed by then; only its delivery needs the watch.
+    QPointer<Watch> target(watch.get());
+    send(
+        operation, this,
+        [target](const OperationOutcome &outcome) {
+            if (target)
+                target->deliver(outcome);
+        },
+        watch.get());
+    return watch;
+}
+
+void CatalogueClient::send(const Operation &operation, QObject *context, Done done, Watch *origin)
+{
+    if (!operation.isValid()) {
+        qCInfo(lcService).noquote() << "not sending an operation:" << operation.problem();
+        later(context, std::move(done),
+            OperationOutcome::failure({ .kind = TransportFailure::Kind::Other, .error = operation.problem() }));
+        return;
+    }
+    QPointer<QObject> guard(context);
+    QPointer<Watch> originGuard(origin);
+    m_link.send(operation.printed(), operation.variables(), this,
+        [this, operation, guard, originGuard, done = std::move(done)](const LinkResult &result) {
+            const OperationOutcome outcome = OperationOutcome::fromNetwork(result);
+            store(operation, outcome, originGuard.data());
+            if (guard)
+                done(outcome);
+        });
+}
+
+void CatalogueClient::store(const Operation &operation, const OperationOutcome &outcome, const Watch *origin)
+{
+    // Data that came with GraphQL errors is not kept: a later cache-first query must not pass it off as a
+    // good answer.
+    if (outcome.hasError() || !outcome.data() || !m_cache.write(operation, *outcome.data()))
+        return;
+    // A copy, since a watch's outcome handler may close watches.
+    const QList<QPointer<Watch>> watches(m_watches.cbegin(), m_watches.cend());
+    for (const QPointer<Watch> &watch : watches) {
+        if (watch && watch.data() != origin)
+            watch->cacheChanged();
+    }
+}
+
+} // namespace tessarine

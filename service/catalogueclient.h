@@ -1,0 +1,56 @@
+#pragma once
+
+#include "service/normalizedcache.h"
+#include "service/operation.h"
+#include "service/operationoutcome.h"
+
+#include <QList>
+#include <QObject>
+#include <QtQmlIntegration>
+#include <functional>
+#include <memory>
+
+namespace tessarine {
+
+class HttpLink;
+class Watch;
+
+// A service client: the shared link, a normalized cache of its own (empty at first, never cleared while
+// the client lives) and fixed policies: one-shot queries are cache first, mutations network only, watches
+// cache and network. GraphQL errors in an answer replace its data.
+class CatalogueClient final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application makes the catalogue client and hands it to a CatalogueClientHolder.")
+
+public:
+    using Done = std::function<void(const OperationOutcome &)>;
+
+    explicit CatalogueClient(HttpLink &link, QObject *parent = nullptr);
+    ~CatalogueClient() override;
+
+    // Answers from the cache when it holds a complete answer, else asks the service. `done` runs once,
+    // later on this thread, unless `context` (never null) is destroyed first.
+    void query(const Operation &operation, QObject *context, Done done);
+    // Always asks the service; the answer is stored like a query's.
+    void mutate(const Operation &operation, QObject *context, Done done);
+    // Starts a watch whose outcome() is already the initial one; the service is asked in any case.
+    std::unique_ptr<Watch> watch(const Operation &operation);
+
+    const NormalizedCache &cache() const { return m_cache; }
+
+private:
+    friend class Watch;
+
+    // Sends `operation`, stores a successful answer and tells the watches other than `origin`, then hands
+    // over the outcome.
+    void send(const Operation &operation, QObject *context, Done done, Watch *origin = nullptr);
+    void store(const Operation &operation, const OperationOutcome &outcome, const Watch *origin);
+    static void later(QObject *context, Done done, const OperationOutcome &outcome);
+
+    HttpLink &m_link;
+    NormalizedCache m_cache;
+    QList<Watch *> m_watches;
+};
+
+} // namespace tessarine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "service/operation.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <optional>
+
+namespace tessarine {
+
+// A client's in-memory store of answers, normalized: an object with a `__typename` and an `id` is kept
+// once, under both, wherever it appears; root fields are kept by name and arguments (variables resolved);
+// every other object stays inline with the field that holds it. Nothing is evicted.
+class NormalizedCache {
+public:
+    // Stores `data`, the answer to `operation`; tells whether anything stored changed.
+    bool write(const Operation &operation, const QJsonObject &data);
+
+    // The answer to `operation` made from what is stored, or nothing unless every selected field is there.
+    std::optional<QJsonObject> read(const Operation &operation) const;
+
+private:
+    class Writer;
+    class Reader;
+
+    // Records by key: the two roots and one per entity. Inside a record, field values are kept by their
+    // store key; where the field has a selection set, an entity appears as the string of its record key
+    // (a selection set never holds a plain string, so the two cannot be confused).
+    QHash<QString, QJsonObject> m_records;
+};
+
+} // namespace tessarine
