@@ -1,0 +1,160 @@
+// Two processes and one box: the lock file admits one of them.
+#include "store/boxstore.h"
+#include "store/inlinefileworkrunner.h"
+#include "store/posixfilesystem.h"
+#include "tempfolder.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tessarine::store;
+using namespace tessarine::store::testing;
+
+namespace {
+
+struct HelperRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the helper against `folder`. It must finish on its own: one that waits for the lock is killed after ten
+// seconds and reported.
+HelperRun runHelper(const std::string &folder)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string program = LOCK_HELPER;
+    std::string argument = folder;
+    char *argv[] = { program.data(), argument.data(), nullptr };
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    HelperRun run;
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        run.output = "could not start the helper";
+        return run;
+    }
+    pollfd readable { pipeFds[0], POLLIN, 0 };
+    char buffer[512];
+    for (;;) {
+        if (::poll(&readable, 1, 10000) <= 0) {
+            ::kill(pid, SIGKILL);
+            run.output += "[helper still running after 10 s]";
+            break;
+        }
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        run.output.append(buffer, std::size_t(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct FileState {
+    std::string content;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+    mode_t mode;
+    bool operator==(const FileState &o) const
+    {
+        return content == o.content && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec && mode == o.mode;
+    }
+};
+
+// Everything about the folder's files that a second process could change.
+std::map<std::string, FileState> snapshot(const std::filesystem::path &folder)
+{
+    std::map<std::string, FileState> files;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        struct stat status { };
+        ::stat(entry.path().c_str(), &status);
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = FileState { std::string(std::istreambuf_iterator<char>(in), {}),
+            status.st_ino, status.st_size, status.st_mtim, status.st_ctim, status.st_mode };
+    }
+    return files;
+}
+
+// This process, with "myBox" open.
+class TwoProcesses : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store.setFolder(folder.path().string());
+        store.openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { box = r.value(); });
+        ASSERT_TRUE(box);
+    }
+
+    TempFolder folder;
+    PosixFileSystem files;
+    InlineFileWorkRunner runner;
+    BoxStore store { files, runner };
+    std::shared_ptr<Box> box;
+};
+
+} // namespace
+
+TEST_F(TwoProcesses, SecondProcessFailsAtTheLockAndChangesNothing)
+{
+    box->put("access_token", Value("held"));
+
+    const auto before = snapshot(folder.path());
+    ASSERT_EQ(before.size(), 2u);
+    const HelperRun blocked = runHelper(folder.path().string());
+    EXPECT_EQ(blocked.exitCode, 3) << blocked.output;
+    EXPECT_EQ(blocked.output,
+        "Could not lock " + folder.file("mybox.lock")
+            + ": the box is open in another process (Resource temporarily unavailable)\n");
+    EXPECT_TRUE(snapshot(folder.path()) == before) << "the failed open changed a file";
+
+    // Once this process closes the box, the other one gets in.
+    box->close();
+    const HelperRun admitted = runHelper(folder.path().string());
+    EXPECT_EQ(admitted.exitCode, 0) << admitted.output;
+    EXPECT_EQ(admitted.output, "opened\n");
+}
+
+TEST_F(TwoProcesses, LockIsNotInheritedByChildProcesses)
+{
+    // A child started while the box is open (a browser launched for sign-in) must not keep the box locked.
+    const std::string fdFolder = "/proc/self/fd";
+    int held = 0;
+    int inheritable = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(fdFolder)) {
+        const int fd = std::stoi(entry.path().filename().string());
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (error || target.parent_path() != folder.path())
+            continue;
+        ++held;
+        if ((::fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0)
+            ++inheritable;
+    }
+    EXPECT_EQ(held, 3) << "the lock file and the data file's two handles";
+    EXPECT_EQ(inheritable, 0);
+}
