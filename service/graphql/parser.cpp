@@ -168,36 +168,37 @@ private:
         const Nesting nesting(*this);
         SelectionSet set;
         expect(TokenKind::BraceL, "\"{\"");
+        // Selections are large; building them in place saves moving each one into the set.
         do {
-            set.selections.push_back(parseSelection());
+            parseSelection(set.selections.emplace_back());
         } while (!skip(TokenKind::BraceR));
         return set;
     }
 
-    Selection parseSelection()
+    void parseSelection(Selection &selection)
     {
-        if (!skip(TokenKind::Spread))
-            return Selection { parseField() };
+        if (!skip(TokenKind::Spread)) {
+            parseField(selection.kind.emplace<Field>());
+            return;
+        }
         const bool hasTypeCondition = atKeyword("on");
         if (!hasTypeCondition && token_.kind == TokenKind::Name) {
-            FragmentSpread spread;
+            auto &spread = selection.kind.emplace<FragmentSpread>();
             spread.name = expectName();
             spread.directives = parseDirectives(false);
-            return Selection { std::move(spread) };
+            return;
         }
-        InlineFragment fragment;
+        auto &fragment = selection.kind.emplace<InlineFragment>();
         if (hasTypeCondition) {
             advance();
             fragment.typeCondition = expectName();
         }
         fragment.directives = parseDirectives(false);
         fragment.selectionSet = parseSelectionSet();
-        return Selection { std::move(fragment) };
     }
 
-    Field parseField()
+    void parseField(Field &field)
     {
-        Field field;
         field.name = expectName();
         if (skip(TokenKind::Colon)) {
             field.alias = std::move(field.name);
@@ -207,7 +208,6 @@ private:
         field.directives = parseDirectives(false);
         if (token_.kind == TokenKind::BraceL)
             field.selectionSet = parseSelectionSet();
-        return field;
     }
 
     std::vector<Argument> parseArguments(bool isConst)

@@ -20,16 +20,12 @@ public:
     void document(const Document &document)
     {
         out_.reserve(256);
-        bool first = true;
-        for (const Definition &definition : document.definitions) {
-            if (!first)
-                out_ += "\n\n";
-            first = false;
+        separated(document.definitions, "\n\n", [this](const Definition &definition) {
             if (const auto *operation = std::get_if<OperationDefinition>(&definition.kind))
                 this->operation(*operation);
             else
                 fragmentDefinition(std::get<FragmentDefinition>(definition.kind));
-        }
+        });
     }
 
     void value(const Value &value)
@@ -38,6 +34,18 @@ public:
     }
 
 private:
+    template <typename Items, typename PrintItem>
+    void separated(const Items &items, std::string_view separator, PrintItem printItem)
+    {
+        bool first = true;
+        for (const auto &item : items) {
+            if (!first)
+                out_ += separator;
+            first = false;
+            printItem(item);
+        }
+    }
+
     void newline()
     {
         out_ += '\n';
@@ -102,11 +110,7 @@ private:
 
     void variableDefinitionList(const std::vector<VariableDefinition> &definitions, std::string_view separator)
     {
-        bool first = true;
-        for (const VariableDefinition &definition : definitions) {
-            if (!first)
-                out_ += separator;
-            first = false;
+        separated(definitions, separator, [this](const VariableDefinition &definition) {
             out_ += '$';
             out_ += definition.name;
             out_ += ": ";
@@ -116,7 +120,7 @@ private:
                 value(*definition.defaultValue);
             }
             directives(definition.directives);
-        }
+        });
     }
 
     void type(const Type &type)
@@ -150,13 +154,7 @@ private:
 
     void argumentList(const std::vector<Argument> &arguments)
     {
-        bool first = true;
-        for (const Argument &argument : arguments) {
-            if (!first)
-                out_ += ", ";
-            first = false;
-            this->argument(argument);
-        }
+        separated(arguments, ", ", [this](const Argument &argument) { this->argument(argument); });
     }
 
     void argument(const Argument &argument)
@@ -279,28 +277,18 @@ private:
     void print(const ListValue &list)
     {
         out_ += '[';
-        bool first = true;
-        for (const Value &item : list.items) {
-            if (!first)
-                out_ += ", ";
-            first = false;
-            value(item);
-        }
+        separated(list.items, ", ", [this](const Value &item) { value(item); });
         out_ += ']';
     }
 
     void print(const ObjectValue &object)
     {
         out_ += '{';
-        bool first = true;
-        for (const ObjectField &field : object.fields) {
-            if (!first)
-                out_ += ", ";
-            first = false;
+        separated(object.fields, ", ", [this](const ObjectField &field) {
             out_ += field.name;
             out_ += ": ";
             value(field.value);
-        }
+        });
         out_ += '}';
     }
 
