@@ -1,8 +1,9 @@
 #pragma once
 
-// Reads the executable grammar of GraphQL (operations and fragments; type-system definitions are
-// rejected). A document that cannot be read gives a SyntaxError value; nothing throws out of parse().
-// The limits bound the work and the stack a hostile text can cost.
+// Reads the executable grammar of GraphQL, October 2021 edition: operations (named, anonymous and the
+// shorthand) and fragments. Type-system definitions are refused, and so are descriptions on operations,
+// which that edition does not have. A document that cannot be read gives a SyntaxError value; nothing
+// throws out of parse(). The limits bound the work and the stack a hostile text can cost.
 
 #include "ast.h"
 #include "syntaxerror.h"

@@ -18,7 +18,7 @@ void appendCodePoint(std::string &out, char32_t codePoint);
 // printer's line-length rules are stated in those units.
 std::size_t utf16Length(std::string_view text);
 
-// Characters (code points, counting each lead byte) in text.
+// Characters (Unicode code points) in well-formed UTF-8 text.
 std::size_t codePointCount(std::string_view text);
 
 } // namespace tessarine::graphql::unicode
