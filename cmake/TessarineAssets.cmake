@@ -11,18 +11,18 @@ foreach(picture asset1.jpg asset3.png asset4.png car2.jpg car3.jpg)
     list(APPEND asset_pairs "${PROJECT_SOURCE_DIR}/assets/${picture}|assets/${picture}")
 endforeach()
 
-# family folder | npm package | file stem | weights
-set(font_families
-    "Merriweather|merriweather|300;400;500;600;700;800;900"
-    "Pacifico|pacifico|400"
-    "ProtestRevolution|protest-revolution|400"
-    "ProtestRiot|protest-riot|400")
-foreach(entry IN LISTS font_families)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 family)
-    list(GET parts 1 package)
-    list(SUBLIST parts 2 -1 weights)
-    foreach(weight IN LISTS weights)
+# Each family: the folder the program knows it by, its npm package, the weights it ships.
+set(Merriweather_package merriweather)
+set(Merriweather_weights 300 400 500 600 700 800 900)
+set(Pacifico_package pacifico)
+set(Pacifico_weights 400)
+set(ProtestRevolution_package protest-revolution)
+set(ProtestRevolution_weights 400)
+set(ProtestRiot_package protest-riot)
+set(ProtestRiot_weights 400)
+foreach(family Merriweather Pacifico ProtestRevolution ProtestRiot)
+    set(package ${${family}_package})
+    foreach(weight IN LISTS ${family}_weights)
         foreach(subset latin latin-ext)
             set(file "${package}-${subset}-${weight}-normal.woff2")
             list(APPEND asset_pairs "${vendor}/@fontsource/${package}/files/${file}|assets/fonts/${family}/${file}")

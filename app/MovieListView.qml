@@ -1,0 +1,4 @@
+import QtQuick
+
+// This tab shows nothing yet.
+Item {}

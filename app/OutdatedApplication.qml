@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tessarine
+
+AppFrame {
+    id: application
+
+    signal updateRequested
+
+    canvasColor: "#303030"
+    Material.primary: Material.Blue
+    Material.accent: Material.Blue
+
+    Page {
+        anchors.fill: parent
+        background: null
+
+        header: ToolBar {
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: 16
+                text: "App Outdated"
+                font.pixelSize: 20
+                font.weight: Font.Medium
+            }
+        }
+
+        Column {
+            anchors.centerIn: parent
+
+            Image {
+                objectName: "outdatedPicture"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 160
+                height: 160
+                source: AppServices.asset("assets/asset3.png")
+                sourceSize: Qt.size(width * 2, height * 2)
+                fillMode: Image.PreserveAspectFit
+            }
+
+            Item {
+                width: 1
+                height: 20
+            }
+
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Your app version is outdated.\nPlease update to the latest version."
+                horizontalAlignment: Text.AlignHCenter
+                color: "white"
+                font.family: "Merriweather"
+                font.weight: 200
+            }
+
+            Button {
+                objectName: "updateNow"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Update Now"
+                highlighted: true
+                onClicked: application.updateRequested()
+            }
+        }
+    }
+}

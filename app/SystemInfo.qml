@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tessarine
+import Tessarine.Service
+
+// The System tab. The swipe detector spans the whole tab, so a swipe counts over the spinner and the
+// error text too; the picture it chose shows once data is there.
+HorizontalDragDetector {
+    id: systemInfo
+
+    readonly property alias state: state
+
+    onDragEnded: velocity => state.swipeEnded(velocity)
+
+    SystemInfoState {
+        id: state
+
+        outcome: query.outcome
+    }
+
+    QueryBoundView {
+        id: query
+
+        document: state.document
+        variables: ({})
+    }
+
+    Text {
+        objectName: "errorText"
+        anchors.fill: parent
+        visible: state.content === SystemInfoState.ErrorContent
+        text: state.errorText
+        color: "white"
+        wrapMode: Text.Wrap
+    }
+
+    BusyIndicator {
+        objectName: "spinner"
+        anchors.centerIn: parent
+        visible: state.content === SystemInfoState.LoadingContent
+        running: visible
+    }
+
+    Item {
+        objectName: "content"
+        anchors.fill: parent
+        visible: state.content === SystemInfoState.DataContent
+        clip: true
+
+        // Black at 30 % in destination-atop keeps the picture's colours at 30 % opacity: over the black
+        // canvas that is the picture at 30 % brightness.
+        Image {
+            objectName: "background"
+            anchors.fill: parent
+            source: AppServices.asset(state.asset)
+            fillMode: Image.PreserveAspectCrop
+            horizontalAlignment: Image.AlignHCenter
+            verticalAlignment: Image.AlignVCenter
+            opacity: 0.3
+        }
+
+        Text {
+            objectName: "title"
+            anchors.centerIn: parent
+            text: "TESSARINE \n"
+            color: "white"
+            font.pixelSize: 64
+            font.family: "ProtestRevolution"
+        }
+
+        Text {
+            objectName: "info"
+            anchors.centerIn: parent
+            topPadding: 220
+            text: state.infoText
+            color: "white"
+            font.pixelSize: 12
+            font.family: "ProtestRiot"
+        }
+    }
+}

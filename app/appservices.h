@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/settings.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace tessarine {
+
+class Console;
+class HttpLink;
+class TimerSource;
+class UrlLauncher;
+
+// What main() builds once and every view's state object uses: settings, console, timers, the browser
+// launcher and the one link to the catalogue service. Each QML engine is given its instance by the code
+// that made the engine (main() or a test), so nothing here is a process-wide singleton.
+class AppServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    struct Parts {
+        Settings settings;
+        Console *console = nullptr;
+        TimerSource *timers = nullptr;
+        UrlLauncher *urlLauncher = nullptr;
+        HttpLink *httpLink = nullptr;
+        QString documentsFolder;
+        QUrl assetsRoot; // the folder holding assets/ beside the program
+    };
+
+    explicit AppServices(Parts parts, QObject *parent = nullptr);
+
+    // Makes `services` the instance that `engine`'s QML and the state objects it creates see.
+    static void provide(QQmlEngine &engine, AppServices &services);
+    // The instance provided to the engine that created `qmlObject`; null outside such an engine.
+    static AppServices *of(const QObject *qmlObject);
+    static AppServices *create(QQmlEngine *engine, QJSEngine *);
+
+    // The address of an application asset such as "assets/asset3.png" or "assets/icons/search.svg".
+    Q_INVOKABLE QUrl asset(const QString &path) const;
+
+    const Settings &settings() const { return m_parts.settings; }
+    Console &console() const { return *m_parts.console; }
+    TimerSource &timers() const { return *m_parts.timers; }
+    UrlLauncher *urlLauncher() const { return m_parts.urlLauncher; }
+    HttpLink &httpLink() const { return *m_parts.httpLink; }
+    const QString &documentsFolder() const { return m_parts.documentsFolder; }
+
+private:
+    Parts m_parts;
+};
+
+} // namespace tessarine

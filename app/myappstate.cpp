@@ -1,0 +1,64 @@
+#include "app/myappstate.h"
+
+#include "app/appservices.h"
+#include "app/onlineprobe.h"
+#include "app/versioncheck.h"
+#include "platform/addresses.h"
+#include "platform/console.h"
+#include "platform/urllauncher.h"
+#include "service/catalogueclient.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStartup, "tessarine.app.startup")
+
+namespace tessarine {
+
+void MyAppState::componentComplete()
+{
+    if (AppServices *services = AppServices::of(this))
+        start(*services);
+    else
+        qCCritical(lcStartup) << "MyAppState was made outside an engine that has the app's services";
+}
+
+void MyAppState::start(AppServices &services)
+{
+    m_services = &services;
+    fetchversion(services.httpLink(), this, [this](const FetchedVersion &fetched) { versionChecked(fetched); });
+}
+
+void MyAppState::versionChecked(const FetchedVersion &fetched)
+{
+    if (!fetched.version)
+        qCInfo(lcStartup) << "version check failed:" << fetched.failure;
+    const QString shown = fetched.version.value_or(QStringLiteral("null"));
+    m_services->console().writeLine(QStringLiteral("Version: ") + shown);
+
+    m_probe = new OnlineProbe(m_services->settings().catalogueBase, m_services->console(), m_services->timers(), this);
+    m_probe->online_test_url();
+
+    m_serverVersion = fetched.version.value_or(QStringLiteral("new"));
+    if (fetched.version == builtInVersion) {
+        m_sharedClient = new CatalogueClient(m_services->httpLink(), this);
+        m_phase = Catalogue;
+    } else {
+        m_phase = Outdated;
+    }
+    emit phaseChanged();
+}
+
+QUrl MyAppState::updatePageAddress() const
+{
+    return addressWithQuery(m_services->settings().webBase, QStringLiteral("tessarine/docs"),
+        { { QStringLiteral("version"), m_serverVersion } });
+}
+
+void MyAppState::_launchURL()
+{
+    // The launcher's answer is not examined: a browser that fails to open changes nothing here.
+    if (UrlLauncher *launcher = m_services ? m_services->urlLauncher() : nullptr)
+        launcher->openUrl(updatePageAddress());
+}
+
+} // namespace tessarine

@@ -1,0 +1,94 @@
+#include "app/systeminfostate.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+namespace tessarine {
+
+const QStringList &SystemInfoState::assetList()
+{
+    static const QStringList assets { QStringLiteral("assets/asset1.jpg"), QStringLiteral("assets/asset4.png"),
+        QStringLiteral("assets/car2.jpg"), QStringLiteral("assets/car3.jpg") };
+    return assets;
+}
+
+QString SystemInfoState::document()
+{
+    return QStringLiteral("query ExampleQuery { totalsize, version }");
+}
+
+namespace {
+QString scalarText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QStringLiteral("null");
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        // Integers keep their integer spelling: 1234, not 1234.0 or 1.234e+03.
+        return value.toVariant().toString();
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        break;
+    }
+    return QString::fromUtf8(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact).sliced(1).chopped(1));
+}
+} // namespace
+
+QString SystemInfoState::infoTextFor(const QJsonValue &totalsize, const QJsonValue &version)
+{
+    if (totalsize.isNull() || totalsize.isUndefined())
+        return QStringLiteral("\nServer Size not available");
+    return QStringLiteral("\nTotal Server Storage: ") + scalarText(totalsize) + QStringLiteral(" MB \n Version: ")
+        + scalarText(version);
+}
+
+void SystemInfoState::setOutcome(const OperationOutcome &outcome)
+{
+    if (outcome == m_outcome)
+        return;
+    m_outcome = outcome;
+    emit outcomeChanged();
+}
+
+SystemInfoState::Content SystemInfoState::content() const
+{
+    if (m_outcome.hasError())
+        return ErrorContent;
+    if (m_outcome.isLoading() || !m_outcome.hasData())
+        return LoadingContent;
+    return DataContent;
+}
+
+QString SystemInfoState::infoText() const
+{
+    if (content() != DataContent)
+        return {};
+    const QJsonObject &data = *m_outcome.data();
+    return infoTextFor(data.value(QLatin1String("totalsize")), data.value(QLatin1String("version")));
+}
+
+void SystemInfoState::changeAsset(int index)
+{
+    if (index == m_assetIndex)
+        return;
+    m_assetIndex = index;
+    emit assetIndexChanged();
+}
+
+void SystemInfoState::swipeEnded(qreal primaryVelocity)
+{
+    if (std::isnan(primaryVelocity) || primaryVelocity == 0.0)
+        return;
+    const int count = int(assetList().size());
+    const int step = primaryVelocity > 0 ? -1 : 1;
+    changeAsset(((m_assetIndex + step) % count + count) % count);
+}
+
+} // namespace tessarine

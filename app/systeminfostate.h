@@ -1,0 +1,58 @@
+#pragma once
+
+#include "service/operationoutcome.h"
+
+#include <QJsonValue>
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+
+namespace tessarine {
+
+// The System tab: the server's storage and version over one of four background pictures that a
+// horizontal swipe steps through. The view feeds it the outcomes of its `totalsize` query.
+class SystemInfoState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int _assetIndex READ assetIndex NOTIFY assetIndexChanged)
+    Q_PROPERTY(QString asset READ asset NOTIFY assetIndexChanged)
+    Q_PROPERTY(QString document READ document CONSTANT)
+    Q_PROPERTY(tessarine::OperationOutcome outcome READ outcome WRITE setOutcome NOTIFY outcomeChanged)
+    Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
+    Q_PROPERTY(QString infoText READ infoText NOTIFY outcomeChanged)
+
+public:
+    // What the tab shows, tested in this order: an error, else a spinner without data, else the content.
+    enum Content { ErrorContent, LoadingContent, DataContent };
+    Q_ENUM(Content)
+
+    using QObject::QObject;
+
+    static const QStringList &assetList();
+    static QString document();
+    // "\n" + the info line(s) for the answer's `totalsize` and `version`.
+    static QString infoTextFor(const QJsonValue &totalsize, const QJsonValue &version);
+
+    int assetIndex() const { return m_assetIndex; }
+    QString asset() const { return assetList().at(m_assetIndex); }
+    const OperationOutcome &outcome() const { return m_outcome; }
+    void setOutcome(const OperationOutcome &outcome);
+    Content content() const;
+    QString errorText() const { return m_outcome.errorText(); }
+    QString infoText() const;
+
+    Q_INVOKABLE void changeAsset(int index);
+    // The end of a horizontal drag: right goes back a picture, left goes on, cyclically; 0 or NaN nothing.
+    Q_INVOKABLE void swipeEnded(qreal primaryVelocity);
+
+signals:
+    void assetIndexChanged();
+    void outcomeChanged();
+
+private:
+    int m_assetIndex = 0;
+    OperationOutcome m_outcome;
+};
+
+} // namespace tessarine

@@ -1,0 +1,57 @@
+#include "app/tessarineapplication.h"
+
+#include "app/appservices.h"
+#include "app/fonts.h"
+#include "platform/platformservices.h"
+#include "platform/qttimersource.h"
+#include "platform/settings.h"
+#include "platform/stdoutconsole.h"
+#include "service/httplink.h"
+
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+
+namespace tessarine {
+
+int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicationEngine &)> &loaded)
+{
+    QGuiApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    StdoutConsole console;
+    PlatformServices platform = PlatformServices::registerAll(console);
+
+    const Settings settings = Settings::builtIn();
+    trustExtraRoots(settings.extraRoots);
+
+    const QString programDir = QCoreApplication::applicationDirPath();
+    loadFonts(programDir + QStringLiteral("/assets"));
+
+    QtTimerSource timers;
+    QNetworkAccessManager network;
+    HttpLink httpLink(network, settings.catalogueBase);
+    AppServices services({
+        .settings = settings,
+        .console = &console,
+        .timers = &timers,
+        .urlLauncher = platform.urlLauncher.get(),
+        .httpLink = &httpLink,
+        .documentsFolder = platform.documentsFolder,
+        .assetsRoot = QUrl::fromLocalFile(programDir + QLatin1Char('/')),
+    });
+
+    QQmlApplicationEngine engine;
+    AppServices::provide(engine, services);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Tessarine/MyApp.qml")));
+    if (loaded)
+        loaded(engine);
+    return QGuiApplication::exec();
+}
+
+} // namespace tessarine

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Start-up benchmark: the catalogue's first frame against a bare Material window, both under the same
+# display, with the stand-in answering the version check on loopback.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$root"
+scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target bench_startup_tessarine bench_startup_bare -j "$(nproc)"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+standin/with-standin.sh python3 bench/app/startup.py build/release "${1:-15}"

@@ -1,0 +1,68 @@
+import QtQuick
+import QtTest
+import Tessarine
+
+TestCase {
+    id: testCase
+
+    name: "SearchBarApp"
+    when: windowShown
+    width: 480
+    height: 800
+
+    Component {
+        id: searchComponent
+
+        SearchBarApp {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    function makeSearch() {
+        const search = createTemporaryObject(searchComponent, testCase);
+        verify(search);
+        return search;
+    }
+
+    function suggestionTitles(search) {
+        const titles = [];
+        for (let i = 0; i < 5; ++i) {
+            const row = findChild(search, "suggestion movie " + i);
+            if (row && row.visible)
+                titles.push(row.text);
+        }
+        return titles;
+    }
+
+    function test_typingOneLetterOpensTheFiveSuggestions() {
+        const search = makeSearch();
+        const field = findChild(search, "searchField");
+        field.forceActiveFocus();
+        verify(!search.viewOpen);
+        keyClick(Qt.Key_Z);
+        tryVerify(() => search.viewOpen);
+        tryCompare(search, "text", "z");
+        compare(suggestionTitles(search), ["movie 0", "movie 1", "movie 2", "movie 3", "movie 4"]);
+        keyClick(Qt.Key_Q);
+        compare(search.text, "zq", "typing goes on in the bar while the view is open");
+    }
+
+    function test_tappingTheBarOpensTheView() {
+        const search = makeSearch();
+        mouseClick(findChild(search, "searchField"));
+        tryVerify(() => search.viewOpen);
+        compare(search.text, "");
+    }
+
+    function test_choosingARowClosesTheViewAndFillsTheBar() {
+        const search = makeSearch();
+        mouseClick(findChild(search, "searchField"));
+        tryVerify(() => search.viewOpen);
+        const row = findChild(search, "suggestion movie 3");
+        verify(row);
+        mouseClick(row);
+        tryVerify(() => !search.viewOpen);
+        compare(search.text, "movie 3");
+    }
+}

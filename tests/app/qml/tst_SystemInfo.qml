@@ -1,0 +1,223 @@
+import QtQuick
+import QtTest
+import Tessarine
+import Tessarine.Service
+import TessarineTest
+
+TestCase {
+    id: testCase
+
+    name: "SystemInfo"
+    when: windowShown
+    width: 400
+    height: 640
+
+    readonly property string currentAnswer: '{"data":{"__typename":"Query","totalsize":1234,"version":"v3.0.0"}}'
+
+    // The tab as the catalogue shows it: on the black canvas, under the holder of the shared client.
+    Component {
+        id: tabComponent
+
+        Rectangle {
+            property alias client: holder.client
+            readonly property Item view: holder.children[0]
+
+            width: testCase.width
+            height: testCase.height
+            color: "black"
+
+            CatalogueClientHolder {
+                id: holder
+
+                anchors.fill: parent
+
+                SystemInfo {
+                    anchors.fill: parent
+                }
+            }
+        }
+    }
+
+    Component {
+        id: plainPicture
+
+        Rectangle {
+            property alias source: picture.source
+
+            width: testCase.width
+            height: testCase.height
+            color: "black"
+
+            Image {
+                id: picture
+
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectCrop
+            }
+        }
+    }
+
+    function makeTab(client) {
+        const tab = createTemporaryObject(tabComponent, testCase, { client: client || Catalogue.newClient(testCase) });
+        verify(tab);
+        return tab;
+    }
+
+    function showing(tab, name) {
+        const item = findChild(tab.view, name);
+        verify(item, name);
+        return item.visible;
+    }
+
+    function shownData(answer) {
+        Catalogue.answer(200, answer || currentAnswer);
+        const tab = makeTab();
+        tryVerify(() => showing(tab, "content"), 5000);
+        return tab;
+    }
+
+    function swipe(tab, dx, stepDelay) {
+        const y = tab.height / 2;
+        const x = tab.width / 2 - dx / 2;
+        mousePress(tab.view, x, y);
+        for (let step = 1; step <= 4; ++step)
+            mouseMove(tab.view, x + dx * step / 4, y, stepDelay);
+        mouseRelease(tab.view, x + dx, y, Qt.LeftButton, Qt.NoModifier, stepDelay);
+    }
+
+    function test_info_data() {
+        return [
+            { tag: "no size", answer: '{"data":{"totalsize":null,"version":"v3.0.0"}}',
+              info: "\nServer Size not available" },
+            { tag: "size and version", answer: currentAnswer,
+              info: "\nTotal Server Storage: 1234 MB \n Version: v3.0.0" },
+            { tag: "no version", answer: '{"data":{"totalsize":"88.5","version":null}}',
+              info: "\nTotal Server Storage: 88.5 MB \n Version: null" },
+        ];
+    }
+
+    function test_info(data) {
+        const tab = shownData(data.answer);
+        compare(findChild(tab.view, "info").text, data.info);
+        compare(findChild(tab.view, "title").text, "TESSARINE \n");
+        verify(!showing(tab, "spinner"));
+        verify(!showing(tab, "errorText"));
+    }
+
+    function test_spinnerUntilTheAnswerComes() {
+        Catalogue.answer(200, currentAnswer);
+        const tab = makeTab();
+        verify(showing(tab, "spinner"));
+        verify(!showing(tab, "content"));
+        tryVerify(() => showing(tab, "content"), 5000);
+    }
+
+    function test_swipes_data() {
+        return [
+            { tag: "right from the first", dx: 160, swipes: 1, asset: "assets/car3.jpg" },
+            { tag: "left from the first", dx: -160, swipes: 1, asset: "assets/asset4.png" },
+            { tag: "four to the left come back", dx: -160, swipes: 4, asset: "assets/asset1.jpg" },
+            { tag: "four to the right come back", dx: 160, swipes: 4, asset: "assets/asset1.jpg" },
+            { tag: "two to the right", dx: 160, swipes: 2, asset: "assets/car2.jpg" },
+        ];
+    }
+
+    function test_swipes(data) {
+        const tab = shownData();
+        for (let i = 0; i < data.swipes; ++i)
+            swipe(tab, data.dx, 10);
+        compare(tab.view.state.asset, data.asset);
+        compare(findChild(tab.view, "background").source.toString().endsWith(data.asset), true);
+    }
+
+    function test_aSlowDragChangesNothing() {
+        const tab = shownData();
+        swipe(tab, 160, 400);
+        compare(tab.view.state._assetIndex, 0);
+    }
+
+    function test_swipesWorkBeforeDataArrives() {
+        Catalogue.answer(200, currentAnswer);
+        const tab = makeTab();
+        verify(showing(tab, "spinner"));
+        swipe(tab, -160, 10);
+        compare(tab.view.state.asset, "assets/asset4.png");
+        tryVerify(() => showing(tab, "content"), 5000);
+        verify(findChild(tab.view, "background").source.toString().endsWith("assets/asset4.png"));
+    }
+
+    function test_swipesNeverAskTheServiceAgain() {
+        const before = Catalogue.requestCount;
+        const tab = shownData();
+        compare(Catalogue.requestCount, before + 1);
+        swipe(tab, 160, 10);
+        swipe(tab, -160, 10);
+        swipe(tab, -160, 10);
+        compare(tab.view.state._assetIndex, 1);
+        wait(50);
+        compare(Catalogue.requestCount, before + 1);
+    }
+
+    function test_comingBackShowsTheCachedAnswerAndAsksAgain() {
+        const client = Catalogue.newClient(testCase);
+        Catalogue.answer(200, currentAnswer);
+        const first = makeTab(client);
+        tryVerify(() => showing(first, "content"), 5000);
+        swipe(first, 160, 10);
+        first.destroy();
+        const before = Catalogue.requestCount;
+        const again = makeTab(client);
+        verify(showing(again, "content"), "the cached answer shows at once");
+        compare(again.view.state._assetIndex, 0);
+        tryCompare(Catalogue, "requestCount", before + 1);
+    }
+
+    function test_anErrorWinsOverData() {
+        const client = Catalogue.newClient(testCase);
+        Catalogue.answer(200, currentAnswer);
+        const first = makeTab(client);
+        tryVerify(() => showing(first, "content"), 5000);
+        first.destroy();
+        Catalogue.answer(500, '{"errors":[{"message":"storage offline"}]}');
+        const again = makeTab(client);
+        verify(showing(again, "content"));
+        tryVerify(() => showing(again, "errorText"), 5000);
+        verify(!showing(again, "content"));
+        verify(again.view.state.outcome.hasData, "the error outcome keeps the cached data");
+        verify(findChild(again.view, "errorText").text.indexOf("storage offline") >= 0);
+    }
+
+    function test_thePictureShowsAtThirtyPercentOverBlack() {
+        const tab = shownData();
+        const background = findChild(tab.view, "background");
+        tryCompare(background, "status", Image.Ready);
+        const reference = createTemporaryObject(plainPicture, testCase, { source: background.source });
+        tryCompare(reference.children[0], "status", Image.Ready);
+        waitForRendering(reference);
+        const plain = grabImage(reference);
+        reference.visible = false;
+        waitForRendering(tab);
+        const blended = grabImage(tab);
+        let checked = 0;
+        for (const [x, y] of [[20, 20], [testCase.width - 30, 40], [40, testCase.height - 30], [testCase.width - 30, testCase.height - 40]]) {
+            const source = plain.pixel(x, y);
+            const shown = blended.pixel(x, y);
+            for (const channel of ["r", "g", "b"]) {
+                const expected = source[channel] * 0.3;
+                verify(Math.abs(shown[channel] - expected) <= 0.02,
+                       `(${x},${y}) ${channel}: ${shown[channel]} is not 30 % of ${source[channel]}`);
+                ++checked;
+            }
+        }
+        compare(checked, 12);
+    }
+
+    function test_aFailureShowsTheErrorText() {
+        Catalogue.answer(502, "<html>bad gateway</html>");
+        const tab = makeTab();
+        tryVerify(() => showing(tab, "errorText"), 5000);
+        verify(!showing(tab, "spinner"));
+        verify(!showing(tab, "content"));
+        verify(findChild(tab.view, "errorText").text.length > 0);
+    }
+}

@@ -1,0 +1,132 @@
+#include "app/onlineprobe.h"
+#include "platform/settings.h"
+#include "tests/support/httpstestserver.h"
+#include "tests/support/manualtimersource.h"
+#include "tests/support/recordingconsole.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+using namespace tessarine;
+using namespace tessarine::testing;
+using namespace std::chrono_literals;
+using Reply = HttpsTestServer::Reply;
+
+class OnlineProbeTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        HttpsTestServer server;
+        RecordingConsole console;
+        ManualTimerSource timers;
+        OnlineProbe probe { server.baseUrl(), console, timers };
+    };
+
+    static Reply status(int code) { return Reply { .status = code, .headers = {}, .body = "probe answer" }; }
+
+private slots:
+    void initTestCase() { trustExtraRoots({ testCertificates().trusted.authority }); }
+
+    void anAnswerOf200EndsTheProbe()
+    {
+        Fixture f;
+        f.server.answerAlways(status(200));
+        f.probe.online_test_url();
+        QTRY_COMPARE(f.console.lines, QStringList { "fetched" });
+        QCOMPARE(f.timers.pendingCount(), 0);
+        QCOMPARE(f.server.requests().size(), 1);
+        QCOMPARE(f.server.requests().first().method, "GET");
+        QCOMPARE(f.server.requests().first().target, "/");
+    }
+
+    void otherStatusesRetryEveryTenSecondsAfterTheWait_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("404") << 404;
+        QTest::newRow("502") << 502;
+    }
+
+    void otherStatusesRetryEveryTenSecondsAfterTheWait()
+    {
+        QFETCH(int, code);
+        Fixture f;
+        f.server.answerAlways(status(code));
+        f.probe.online_test_url();
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            QTRY_COMPARE(f.console.lines.size(), attempt);
+            QCOMPARE(f.console.lines.last(), "running");
+            QCOMPARE(f.server.requests().size(), attempt);
+            f.timers.advance(9999ms);
+            QTest::qWait(20); // any request sent early would arrive meanwhile
+            QCOMPARE(f.server.requests().size(), attempt);
+            f.timers.advance(1ms);
+            QTRY_COMPARE(f.server.requests().size(), attempt + 1);
+        }
+    }
+
+    void aServiceThatComesUpIsFetchedAfterOneWait()
+    {
+        Fixture f;
+        int answered = 0;
+        f.server.setResponder([&](const HttpsTestServer::Request &) { return status(answered++ == 0 ? 503 : 200); });
+        f.probe.online_test_url();
+        QTRY_COMPARE(f.console.lines, QStringList { "running" });
+        f.timers.advance(10s);
+        QTRY_COMPARE(f.console.lines, (QStringList { "running", "fetched" }));
+        QCOMPARE(f.timers.pendingCount(), 0);
+    }
+
+    void redirectsAreFollowedUpToFive_data()
+    {
+        QTest::addColumn<int>("redirects");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("five") << 5 << "fetched";
+        QTest::newRow("six") << 6 << "error";
+    }
+
+    void redirectsAreFollowedUpToFive()
+    {
+        QFETCH(int, redirects);
+        QFETCH(QString, line);
+        Fixture f;
+        f.server.setResponder([&](const HttpsTestServer::Request &request) {
+            const int hop = request.target.mid(1).toInt();
+            if (hop >= redirects)
+                return status(200);
+            return Reply { .status = 302, .headers = { { "Location", "/" + QByteArray::number(hop + 1) } }, .body = {} };
+        });
+        f.probe.online_test_url();
+        QTRY_COMPARE(f.console.lines, QStringList { line });
+        QCOMPARE(f.timers.pendingCount(), 0);
+    }
+
+    void noAnswerEndsTheProbeWithError_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::newRow("closed before the status line") << int(HttpsTestServer::Behaviour::CloseBeforeStatus);
+        QTest::newRow("refused") << -1;
+    }
+
+    void noAnswerEndsTheProbeWithError()
+    {
+        QFETCH(int, behaviour);
+        RecordingConsole console;
+        ManualTimerSource timers;
+        HttpsTestServer server;
+        QUrl address = server.baseUrl();
+        if (behaviour < 0) {
+            QTcpServer unused;
+            QVERIFY(unused.listen(QHostAddress::LocalHost));
+            address.setPort(unused.serverPort());
+        } else {
+            server.answerAlways(Reply { .behaviour = HttpsTestServer::Behaviour(behaviour) });
+        }
+        OnlineProbe probe(address, console, timers);
+        probe.online_test_url();
+        QTRY_COMPARE(console.lines, QStringList { "error" });
+        QCOMPARE(timers.pendingCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(OnlineProbeTest)
+#include "tst_onlineprobe.moc"

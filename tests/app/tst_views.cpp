@@ -1,0 +1,91 @@
+#include "app/appservices.h"
+#include "platform/settings.h"
+#include "service/catalogueclient.h"
+#include "service/httplink.h"
+#include "tests/support/httpstestserver.h"
+#include "tests/support/manualtimersource.h"
+#include "tests/support/recordingconsole.h"
+#include "tests/support/recordingurllauncher.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QtQuickTest>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TessarinePlugin)
+Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
+
+using namespace tessarine;
+using testing::HttpsTestServer;
+
+// A catalogue service on loopback for the views, with what the QML tests need to steer and count it.
+class CatalogueFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int requestCount READ requestCount NOTIFY requestCountChanged)
+
+public:
+    explicit CatalogueFixture(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+        connect(&m_server, &HttpsTestServer::requestReceived, this, &CatalogueFixture::requestCountChanged);
+    }
+
+    QUrl baseUrl() const { return m_server.baseUrl(); }
+    int requestCount() const { return int(m_server.requests().size()); }
+
+    // Every later request gets this answer.
+    Q_INVOKABLE void answer(int status, const QString &body)
+    {
+        m_server.answerAlways(HttpsTestServer::Reply::json(status, body.toUtf8()));
+    }
+    // A fresh client with an empty cache, as the shell makes once per run.
+    Q_INVOKABLE QObject *newClient(QObject *owner) { return new CatalogueClient(*m_link, owner); }
+
+    void useLink(HttpLink &link) { m_link = &link; }
+
+signals:
+    void requestCountChanged();
+
+private:
+    HttpsTestServer m_server;
+    HttpLink *m_link = nullptr;
+};
+
+// The views under test see fakes for everything outside the program, and the loopback catalogue above.
+class ViewsSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() { trustExtraRoots({ testing::testCertificates().trusted.authority }); }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        m_catalogue = std::make_unique<CatalogueFixture>();
+        m_link = std::make_unique<HttpLink>(m_network, m_catalogue->baseUrl());
+        m_catalogue->useLink(*m_link);
+        m_services = std::make_unique<AppServices>(AppServices::Parts {
+            .settings = {},
+            .console = &m_console,
+            .timers = &m_timers,
+            .urlLauncher = &m_launcher,
+            .httpLink = m_link.get(),
+            .documentsFolder = {},
+            .assetsRoot = QUrl::fromLocalFile(QStringLiteral(TESSARINE_ASSETS_ROOT)),
+        });
+        AppServices::provide(*engine, *m_services);
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Catalogue", m_catalogue.get());
+    }
+
+private:
+    testing::RecordingConsole m_console;
+    testing::ManualTimerSource m_timers;
+    testing::RecordingUrlLauncher m_launcher;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<CatalogueFixture> m_catalogue;
+    std::unique_ptr<HttpLink> m_link;
+    std::unique_ptr<AppServices> m_services;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(views, ViewsSetup)
+#include "tst_views.moc"
