@@ -1,0 +1,195 @@
+import QtQuick
+import QtTest
+import Tessarine.Service
+import ServiceTest
+
+Item {
+    id: root
+    width: 400
+    height: 400
+
+    readonly property string movieDocument: "query GetMovie($movieName: String!) {
+  movie(movie_name: $movieName) { movie_name size_mb }
+}"
+
+    Component {
+        id: treeComponent
+        CatalogueClientHolder {
+            property alias view: view
+            property alias inner: inner
+            property alias innerView: innerView
+            property string movieName: "Alpha"
+            client: TestService.client
+            QueryBoundView {
+                id: view
+                document: root.movieDocument
+                variables: ({ movieName: movieName })
+            }
+            CatalogueClientHolder {
+                id: inner
+                client: TestService.otherClient
+                Item {
+                    QueryBoundView {
+                        id: innerView
+                        document: root.movieDocument
+                        variables: ({ movieName: "Inner" })
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: listComponent
+        CatalogueClientHolder {
+            property alias list: list
+            client: TestService.client
+            width: 400
+            height: 400
+            ListView {
+                id: list
+                anchors.fill: parent
+                model: ["Row one", "Row two", "Row three"]
+                delegate: QueryBoundView {
+                    required property string modelData
+                    width: 400
+                    height: 40
+                    document: root.movieDocument
+                    variables: ({ movieName: modelData })
+                }
+            }
+        }
+    }
+
+    Component {
+        id: lonelyComponent
+        CatalogueClientHolder {
+            property alias view: view
+            QueryBoundView {
+                id: view
+                document: root.movieDocument
+                variables: ({ movieName: "Later" })
+            }
+        }
+    }
+
+    TestCase {
+        name: "QueryBoundView"
+        when: windowShown
+
+        function init() {
+            TestService.setStalling(false)
+        }
+
+        // Lets every queued refresh and answer in flight land, so an absent request would have shown.
+        function settle() {
+            wait(50)
+        }
+
+        function test_eachViewUsesTheNearestHolderAndFollowsItsWatch() {
+            const before = TestService.requestCount
+            const tree = createTemporaryObject(treeComponent, root, { movieName: "Cold" })
+            verify(tree)
+            compare(tree.view.client, TestService.client)
+            compare(tree.innerView.client, TestService.otherClient)
+            compare(tree.view.outcome.source, "loading")
+            verify(tree.view.outcome.isLoading)
+            verify(!tree.view.outcome.hasData)
+
+            tryCompare(tree.view.outcome, "source", "network")
+            verify(!tree.view.outcome.hasError)
+            compare(tree.view.outcome.data.movie.movie_name, "Cold")
+            tryCompare(tree.innerView.outcome, "source", "network")
+            compare(tree.innerView.outcome.data.movie.movie_name, "Inner")
+            compare(TestService.requestCount, before + 2)
+        }
+
+        function test_anEqualOperationKeepsTheWatchAndAnotherStartsAnew() {
+            const tree = createTemporaryObject(treeComponent, root)
+            tryCompare(tree.view.outcome, "source", "network")
+            tryCompare(tree.innerView.outcome, "source", "network")
+            const answered = tree.view.outcome
+            const before = TestService.requestCount
+
+            // A rebuild hands over freshly made but equal inputs.
+            tree.view.variables = { movieName: "Alpha" }
+            tree.view.document = root.movieDocument + "\n"
+            settle()
+            compare(TestService.requestCount, before)
+            compare(tree.view.outcome.timestamp, answered.timestamp)
+            compare(tree.view.outcome.data.movie.size_mb, answered.data.movie.size_mb)
+
+            // Document and variables changed together still make a single request.
+            tree.view.document = "query Other($movieName: String!) { movie(movie_name: $movieName) { movie_name } }"
+            tree.view.variables = { movieName: "Beta" }
+            compare(tree.view.outcome.data.movie.movie_name, "Alpha")
+            tryCompare(tree.view.outcome, "source", "network")
+            settle()
+            compare(TestService.requestCount, before + 1)
+            compare(tree.view.outcome.data.movie.movie_name, "Beta")
+        }
+
+        function test_anotherClientInTheHolderRestartsTheWatch() {
+            const tree = createTemporaryObject(treeComponent, root)
+            tryCompare(tree.innerView.outcome, "source", "network")
+            const before = TestService.requestCount
+            tree.inner.client = TestService.client
+            tryCompare(tree.innerView, "client", TestService.client)
+            tryCompare(tree.innerView.outcome, "source", "network")
+            compare(TestService.requestCount, before + 1)
+        }
+
+        function test_aHolderFilledLaterStartsTheWatchThen() {
+            const tree = createTemporaryObject(lonelyComponent, root)
+            settle()
+            verify(tree.view.outcome.isLoading)
+            compare(tree.view.client, null)
+            const before = TestService.requestCount
+            tree.client = TestService.client
+            tryCompare(tree.view.outcome, "source", "network")
+            compare(tree.view.outcome.data.movie.movie_name, "Later")
+            compare(TestService.requestCount, before + 1)
+        }
+
+        function test_delegatesFindTheHolderThroughTheirList() {
+            const before = TestService.requestCount
+            const tree = createTemporaryObject(listComponent, root)
+            tryCompare(tree.list, "count", 3)
+            for (let i = 0; i < 3; ++i) {
+                const row = tree.list.itemAtIndex(i)
+                tryCompare(row.outcome, "source", "network")
+                compare(row.outcome.data.movie.movie_name, ["Row one", "Row two", "Row three"][i])
+            }
+            compare(TestService.requestCount, before + 3)
+        }
+
+        function test_aRemovedViewsLateAnswerIsStoredAndShownByTheNextView() {
+            TestService.setStalling(true)
+            let tree = createTemporaryObject(treeComponent, root, { movieName: "Removed" })
+            tryCompare(TestService, "heldCount", 2)
+            tree.destroy()
+            wait(0)
+            TestService.releaseHeld() // the removed view's
+            TestService.releaseHeld() // its neighbour's
+            TestService.setStalling(false)
+            tryVerify(() => TestService.cacheHolds(root.movieDocument, { movieName: "Removed" }))
+
+            tree = createTemporaryObject(treeComponent, root, { movieName: "Removed" })
+            compare(tree.view.outcome.source, "cache")
+            compare(tree.view.outcome.data.movie.movie_name, "Removed")
+            tryCompare(tree.view.outcome, "source", "network")
+            tryCompare(tree.innerView.outcome, "source", "network")
+        }
+
+        function test_aDocumentThatDoesNotParseShowsItsSyntaxError() {
+            const tree = createTemporaryObject(treeComponent, root)
+            tryCompare(tree.view.outcome, "source", "network")
+            tryCompare(tree.innerView.outcome, "source", "network")
+            tree.view.document = "query { movie("
+            tryCompare(tree.view.outcome, "hasError", true)
+            verify(!tree.view.outcome.hasData)
+            verify(tree.view.outcome.errorText.indexOf("Syntax Error") >= 0, tree.view.outcome.errorText)
+            verify(tree.view.outcome.errorText.indexOf("line 1") >= 0, tree.view.outcome.errorText)
+        }
+    }
+}
