@@ -15,6 +15,7 @@ apt_packages=(
   qml6-module-qttest qml6-module-qt-labs-folderlistmodel
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
+  strace jq
 )
 # Node may come from elsewhere (it carries its own npm); Debian's packages only when there is none.
 command -v node >/dev/null && command -v npm >/dev/null || apt_packages+=(nodejs npm)

@@ -13,7 +13,8 @@ void BoxIndex::apply(const FrameSpan &span, FrameBody &&body)
             ++live_;
         else
             ++deleted_;
-        place->second = Written { std::move(*body.value), span };
+        place->second.value = std::move(*body.value);
+        place->second.frame = span;
         return;
     }
     // A deletion frame for an absent key changes nothing.

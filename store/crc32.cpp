@@ -4,6 +4,11 @@
 
 #include <array>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TESSARINE_CRC32_CLMUL 1
+#include <immintrin.h>
+#endif
+
 namespace tessarine::store {
 
 namespace {
@@ -28,6 +33,70 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> makeTables()
 
 constexpr auto tables = makeTables();
 
+#ifdef TESSARINE_CRC32_CLMUL
+// Folding with carry-less multiplication, as in Intel's "Fast CRC Computation for Generic Polynomials Using
+// PCLMULQDQ Instruction": four 128-bit lanes fold 64 bytes per step, then fold into one lane and reduce it with
+// Barrett's method. The constants are powers of x modulo the reflected polynomial. Takes the register as it
+// stands (not inverted), at least 64 bytes, and a length that is a multiple of 16.
+__m128i load(const std::uint8_t *at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+}
+
+// x times the high and low halves of k, added (xor) to the next 128 bits.
+__attribute__((target("pclmul,sse4.1"))) __m128i fold(__m128i x, __m128i k, __m128i next)
+{
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x11), _mm_clmulepi64_si128(x, k, 0x00)), next);
+}
+
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t foldClmul(const std::uint8_t *p, std::size_t n, std::uint32_t c)
+{
+    alignas(16) static constexpr std::uint64_t k1k2[] = { 0x0154442bd4, 0x01c6e41596 };
+    alignas(16) static constexpr std::uint64_t k3k4[] = { 0x01751997d0, 0x00ccaa009e };
+    alignas(16) static constexpr std::uint64_t k5k0[] = { 0x0163cd6124, 0x0000000000 };
+    alignas(16) static constexpr std::uint64_t poly[] = { 0x01db710641, 0x01f7011641 };
+    __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(int(c)));
+    __m128i x2 = load(p + 16);
+    __m128i x3 = load(p + 32);
+    __m128i x4 = load(p + 48);
+    p += 64;
+    n -= 64;
+    __m128i k = _mm_load_si128(reinterpret_cast<const __m128i *>(k1k2));
+    while (n >= 64) {
+        x1 = fold(x1, k, load(p));
+        x2 = fold(x2, k, load(p + 16));
+        x3 = fold(x3, k, load(p + 32));
+        x4 = fold(x4, k, load(p + 48));
+        p += 64;
+        n -= 64;
+    }
+    k = _mm_load_si128(reinterpret_cast<const __m128i *>(k3k4));
+    x1 = fold(x1, k, x2);
+    x1 = fold(x1, k, x3);
+    x1 = fold(x1, k, x4);
+    while (n >= 16) {
+        x1 = fold(x1, k, load(p));
+        p += 16;
+        n -= 16;
+    }
+
+    // 128 bits to 64, then Barrett reduction to 32.
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    x2 = _mm_clmulepi64_si128(x1, k, 0x10);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
+    k = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(k5k0));
+    x2 = _mm_srli_si128(x1, 4);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x00), x2);
+    k = _mm_load_si128(reinterpret_cast<const __m128i *>(poly));
+    x2 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x10);
+    x2 = _mm_clmulepi64_si128(_mm_and_si128(x2, low32), k, 0x00);
+    x1 = _mm_xor_si128(x1, x2);
+    return std::uint32_t(_mm_extract_epi32(x1, 1));
+}
+
+const bool haveClmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+#endif
+
 } // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes)
@@ -35,6 +104,14 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes)
     std::uint32_t c = 0xFFFFFFFFu;
     const std::uint8_t *p = bytes.data();
     std::size_t n = bytes.size();
+#ifdef TESSARINE_CRC32_CLMUL
+    if (haveClmul && n >= 64) {
+        const std::size_t folded = n & ~std::size_t(15);
+        c = foldClmul(p, folded, c);
+        p += folded;
+        n -= folded;
+    }
+#endif
     while (n >= 8) {
         const std::uint32_t low = loadUint32(p) ^ c;
         const std::uint32_t high = loadUint32(p + 4);

@@ -40,7 +40,13 @@ public:
     // Whether the key fits the file format: the text's length and encoding, or the integer's range.
     Result<void> check() const;
 
-    bool operator==(const Key &) const = default;
+    bool operator==(const Key &other) const
+    {
+        if (data_.index() != other.data_.index())
+            return false;
+        return isText() ? *std::get_if<1>(&data_) == *std::get_if<1>(&other.data_)
+                        : *std::get_if<0>(&data_) == *std::get_if<0>(&other.data_);
+    }
     std::size_t hash() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "store/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tessarine::store {
 
@@ -19,6 +20,16 @@ Result<void> checkUtf8(std::string_view text)
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
+        // Text is mostly ASCII: pass over eight such bytes at a time.
+        while (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & 0x8080808080808080u)
+                break;
+            i += 8;
+        }
+        if (i == size)
+            break;
         const std::uint8_t lead = bytes[i];
         if (lead < 0x80) {
             ++i;

@@ -56,6 +56,18 @@ TEST(Crc32, MatchesZlibForEveryLengthAndAlignment)
     }
 }
 
+TEST(Crc32, MatchesZlibForLongInputs)
+{
+    std::mt19937 random(7);
+    Bytes data(1000003);
+    for (auto &b : data)
+        b = std::uint8_t(random());
+    for (std::size_t length : { 4096u, 65549u, 1000003u }) {
+        const auto expected = std::uint32_t(::crc32(::crc32(0L, Z_NULL, 0), data.data(), uInt(length)));
+        EXPECT_EQ(crc32({ data.data(), length }), expected) << "length " << length;
+    }
+}
+
 TEST(Crc32, CheckValue)
 {
     EXPECT_EQ(crc32(text("123456789")), 0xCBF43926u);
