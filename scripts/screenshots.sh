@@ -6,13 +6,17 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 port=8443 # the port of the default build settings, which the release binary points at
-binary=build/release/app/tessarine
+# TESSARINE_BINARY picks an already built binary (with the default settings) and skips the build.
+binary=${TESSARINE_BINARY:-build/release/app/tessarine}
 shots=screenshots
 
 if [ -z "${TESSARINE_SCREENSHOTS_INNER:-}" ]; then
     scripts/setup.sh
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target tessarine -j "$(nproc)"
+    if [ -z "${TESSARINE_BINARY:-}" ]; then
+        cmake --preset release >/dev/null
+        cmake --build --preset release --target tessarine -j "$(nproc)"
+    fi
+    export TESSARINE_BINARY=$binary
     mkdir -p "$shots" docs
     rm -f "$shots"/*.png
     export TESSARINE_SCREENSHOTS_INNER=1
@@ -43,7 +47,7 @@ start_app() {
     : >"$out"
     "$binary" >"$out" 2>&1 &
     app=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tessarine$' | tail -n 1) || {
+    window=$(timeout 60 xdotool search --sync --onlyvisible --class '^tessarine$' | tail -n 1) || {
         echo "screenshots: the Tessarine window did not appear; the app said:" >&2
         cat "$out" >&2
         exit 1
