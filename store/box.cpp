@@ -80,6 +80,14 @@ void Box::close(Completion done)
     });
 }
 
+void Box::afterEarlierWork(std::function<void()> action)
+{
+    sequencer_.add([action = std::move(action)](std::function<void()> finished) {
+        action();
+        finished();
+    });
+}
+
 void Box::refuse(Completion done, StoreError error)
 {
     // Through the sequencer, so that this answer does not overtake those of earlier calls.

@@ -51,6 +51,9 @@ public:
     // or put fails; closing again does nothing.
     void close(Completion done = {});
 
+    // Runs `action` once every operation asked of this box so far has finished.
+    void afterEarlierWork(std::function<void()> action);
+
     // Live entries E and deleted entries D, the counters that decide compaction.
     std::size_t liveEntries() const { return index_.liveCount(); }
     std::size_t deletedEntries() const { return index_.deletedCount(); }

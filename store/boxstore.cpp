@@ -36,9 +36,7 @@ struct OpenWork {
 } // namespace
 
 BoxStore::BoxStore(FileSystem &files, FileWorkRunner &runner, LogSink log)
-    : files_(files)
-    , runner_(runner)
-    , log_(std::move(log))
+    : registry_(std::make_shared<Registry>(Registry { files, runner, std::move(log), {}, {}, {} }))
 {
 }
 
@@ -60,17 +58,31 @@ void BoxStore::openBox(std::string_view requestedName, OpenCompletion done)
         return done(StoreError { "No folder has been set for the store: call setFolder() before opening a box." });
 
     registry_->opening[name].push_back(std::move(done));
+    // A box of this name closed a moment ago holds its lock until its close has run: start after that.
+    if (auto closing = registry_->closing.extract(name); !closing.empty()) {
+        if (auto box = closing.mapped().lock()) {
+            box->afterEarlierWork(
+                [registry = registry_, name, folder = *folder_] { startOpening(registry, name, folder); });
+            return;
+        }
+    }
+    startOpening(registry_, name, *folder_);
+}
+
+void BoxStore::startOpening(
+    const std::shared_ptr<Registry> &registry, const std::string &name, const std::string &folder)
+{
     runFileWork(
-        runner_,
-        [&files = files_, folder = *folder_, name] {
+        registry->runner,
+        [&files = registry->files, folder, name] {
             std::vector<std::string> log;
             auto opened = BoxStorage::open(files, folder, name, log);
             return OpenWork { std::move(opened), std::move(log) };
         },
-        [registry = registry_, log = log_, &runner = runner_, name](OpenWork work) {
-            if (log) {
+        [registry, name](OpenWork work) {
+            if (registry->log) {
                 for (const std::string &line : work.log)
-                    log(line);
+                    registry->log(line);
             }
             if (!work.opened.ok())
                 return finishOpening(registry, name, work.opened.error());
@@ -78,12 +90,15 @@ void BoxStore::openBox(std::string_view requestedName, OpenCompletion done)
                 auto registry = weakRegistry.lock();
                 if (!registry)
                     return;
-                if (auto open = registry->open.find(box.name());
-                    open != registry->open.end() && open->second.get() == &box)
-                    registry->open.erase(open);
+                auto open = registry->open.find(box.name());
+                if (open == registry->open.end() || open->second.get() != &box)
+                    return;
+                registry->closing[box.name()] = open->second;
+                registry->open.erase(open);
             };
             auto &opened = work.opened.value();
-            auto box = std::make_shared<Box>(name, std::move(opened.storage), std::move(opened.index), runner, forget);
+            auto box = std::make_shared<Box>(
+                name, std::move(opened.storage), std::move(opened.index), registry->runner, forget);
             registry->open[name] = box;
             finishOpening(registry, name, std::move(box));
         });

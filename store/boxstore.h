@@ -30,23 +30,29 @@ public:
     void setFolder(std::string folder);
 
     // Opens the box `name`, compared without regard to the case of its letters. A box already open is handed out
-    // again; callers asking while its opening is under way share that opening and its outcome.
+    // again; callers asking while its opening is under way share that opening and its outcome; an opening waits for
+    // a box of the same name that is still closing. `done` may be called before openBox() returns.
     void openBox(std::string_view name, OpenCompletion done);
 
 private:
+    // What openings, boxes and their completions need, shared so that it outlives the store while they run.
     struct Registry {
+        FileSystem &files;
+        FileWorkRunner &runner;
+        LogSink log;
         std::unordered_map<std::string, std::shared_ptr<Box>> open;
         std::unordered_map<std::string, std::vector<OpenCompletion>> opening;
+        // Boxes closed but perhaps still releasing their lock: a new opening of the name waits for them.
+        std::unordered_map<std::string, std::weak_ptr<Box>> closing;
     };
 
+    static void startOpening(
+        const std::shared_ptr<Registry> &registry, const std::string &name, const std::string &folder);
     static void finishOpening(
         const std::shared_ptr<Registry> &registry, const std::string &name, Result<std::shared_ptr<Box>> outcome);
 
-    FileSystem &files_;
-    FileWorkRunner &runner_;
-    LogSink log_;
     std::optional<std::string> folder_;
-    std::shared_ptr<Registry> registry_ = std::make_shared<Registry>();
+    std::shared_ptr<Registry> registry_;
 };
 
 } // namespace tessarine::store

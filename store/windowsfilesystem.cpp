@@ -244,23 +244,28 @@ Result<void> WindowsFileSystem::createDirectories(const std::string &path)
     if (!wide.ok())
         return wide.error();
     const std::wstring &full = wide.value();
-    for (std::size_t position = firstCreatable(full); position <= full.size(); ++position) {
+    // Access denied is what some existing folders (a drive's root, a share) answer; whether the folder is there in
+    // the end decides, and the error stays for the message if it is not.
+    DWORD lastError = ERROR_PATH_NOT_FOUND;
+    for (std::size_t position = firstCreatable(full) + 1; position <= full.size(); ++position) {
         if (position != full.size() && !isSeparator(full[position]))
             continue;
         const std::wstring prefix = full.substr(0, position);
-        if (prefix.empty() || isSeparator(prefix.back()))
+        if (isSeparator(prefix.back()))
             continue;
         if (!CreateDirectoryW(prefix.c_str(), nullptr)) {
             const DWORD error = GetLastError();
             if (error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED)
                 return systemError("Could not create folder", narrow(prefix.data(), int(prefix.size())), error);
+            if (error == ERROR_ACCESS_DENIED)
+                lastError = error;
         }
     }
     auto exists = isDirectory(full, path);
     if (!exists.ok())
         return exists.error();
     if (!exists.value())
-        return systemError("Could not create folder", path, ERROR_PATH_NOT_FOUND);
+        return systemError("Could not create folder", path, lastError);
     return {};
 }
 

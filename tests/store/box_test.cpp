@@ -413,6 +413,26 @@ TEST_F(BoxTest, OpensOfOneNameUnderWayShareOneOpening)
         errors, std::vector<std::string>(2, "Cannot read, unknown typeId: 13. Did you forget to register an adapter?"));
 }
 
+TEST_F(BoxTest, ReopeningWaitsForTheCloseOfTheSameName)
+{
+    QueuedFileWorkRunner queued;
+    store = makeStore(posix, queued);
+    std::shared_ptr<Box> first;
+    store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { first = r.value(); });
+    queued.runAll();
+    first->put("k", Value(1));
+    first->close();
+
+    std::optional<Result<std::shared_ptr<Box>>> second;
+    store->openBox("MYBOX", [&](Result<std::shared_ptr<Box>> r) { second.emplace(std::move(r)); });
+    while (queued.pending() > 0)
+        queued.runNewest();
+    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(second->ok()) << "the opening raced the close for the lock: " << second->error().message;
+    EXPECT_NE(second->value(), first);
+    EXPECT_EQ(get(*second->value(), "k"), Value(1));
+}
+
 TEST_F(BoxTest, FailedWriteTakesItsIndexChangeBack)
 {
     FaultyFileSystem faulty(posix, folder.path().string());

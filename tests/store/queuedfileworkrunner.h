@@ -27,6 +27,15 @@ public:
         done();
     }
 
+    // As a pool of worker threads may: the work queued last finishes first.
+    void runNewest()
+    {
+        auto [work, done] = std::move(queue_.back());
+        queue_.pop_back();
+        work();
+        done();
+    }
+
     void runAll()
     {
         while (!queue_.empty())
