@@ -57,6 +57,17 @@ protected:
     }
     std::shared_ptr<Box> openOk() { return openOk(posix); }
 
+    // Opens "myBox" with file work that waits in `queued` until the test lets it run; runs the opening's.
+    std::shared_ptr<Box> openQueued(FileSystem &fs)
+    {
+        store = makeStore(fs, queued);
+        std::shared_ptr<Box> box;
+        store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { box = r.value(); });
+        queued.runAll();
+        EXPECT_TRUE(box);
+        return box;
+    }
+
     static std::optional<Value> get(Box &box, const Key &key)
     {
         auto value = box.get(key);
@@ -75,6 +86,7 @@ protected:
     TempFolder folder;
     PosixFileSystem posix;
     InlineFileWorkRunner inlineRunner;
+    QueuedFileWorkRunner queued;
     std::vector<std::string> log;
     std::unique_ptr<BoxStore> store;
 };
@@ -298,11 +310,7 @@ TEST_F(BoxTest, SettlesTheDataFileBetweenHiveAndHivec)
 
 TEST_F(BoxTest, PutChangesTheIndexAtOnceAndTheFileLater)
 {
-    QueuedFileWorkRunner queued;
-    store = makeStore(posix, queued);
-    std::shared_ptr<Box> box;
-    store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { box = r.value(); });
-    queued.runAll();
+    auto box = openQueued(posix);
     ASSERT_TRUE(box);
 
     std::vector<std::string> completions;
@@ -343,11 +351,7 @@ TEST_F(BoxTest, EachPutIsOneWriteWithoutAFlush)
 
 TEST_F(BoxTest, CompletionsComeInCallOrderAndCloseWaitsForEarlierWrites)
 {
-    QueuedFileWorkRunner queued;
-    store = makeStore(posix, queued);
-    std::shared_ptr<Box> box;
-    store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { box = r.value(); });
-    queued.runAll();
+    auto box = openQueued(posix);
 
     std::vector<std::string> order;
     const auto note = [&](std::string what) {
@@ -393,7 +397,6 @@ TEST_F(BoxTest, ClosedBoxRefusesGetAndPutAndItsNameOpensAfresh)
 
 TEST_F(BoxTest, OpensOfOneNameUnderWayShareOneOpening)
 {
-    QueuedFileWorkRunner queued;
     store = makeStore(posix, queued);
     std::vector<std::shared_ptr<Box>> boxes;
     store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { boxes.push_back(r.value()); });
@@ -415,11 +418,7 @@ TEST_F(BoxTest, OpensOfOneNameUnderWayShareOneOpening)
 
 TEST_F(BoxTest, ReopeningWaitsForTheCloseOfTheSameName)
 {
-    QueuedFileWorkRunner queued;
-    store = makeStore(posix, queued);
-    std::shared_ptr<Box> first;
-    store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { first = r.value(); });
-    queued.runAll();
+    auto first = openQueued(posix);
     first->put("k", Value(1));
     first->close();
 
@@ -457,11 +456,7 @@ TEST_F(BoxTest, FailedWriteTakesItsIndexChangeBack)
 TEST_F(BoxTest, FailedWriteBetweenPendingPutsRestoresWhatTheFileHolds)
 {
     FaultyFileSystem faulty(posix, folder.path().string());
-    QueuedFileWorkRunner queued;
-    store = makeStore(faulty, queued);
-    std::shared_ptr<Box> box;
-    store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { box = r.value(); });
-    queued.runAll();
+    auto box = openQueued(faulty);
 
     box->put("k", Value("a"));
     box->put("k", Value("b"));
