@@ -126,7 +126,8 @@ LinkResult readResponse(int status, const QByteArray &body)
     } catch (const DecodingError &error) {
         return TransportFailure { .kind = TransportFailure::Kind::Decoding, .error = error.text };
     }
-    if (status >= 300 || (!answer.data && !answer.errors))
+    // An empty error list says no more than an absent one: with no data either, nothing was answered.
+    if (status >= 300 || (!answer.data && (!answer.errors || answer.errors->isEmpty())))
         return TransportFailure { .kind = TransportFailure::Kind::Server, .answer = std::move(answer) };
     return answer;
 }

@@ -115,6 +115,8 @@ private slots:
         QTest::newRow("data") << 200 << QByteArray(R"({"data":{"version":"v3.0.0"}})") << version << none
                               << QStringList();
         QTest::newRow("only data null") << 200 << QByteArray(R"({"data":null})") << noData << server << QStringList();
+        QTest::newRow("empty errors without data")
+            << 200 << QByteArray(R"({"errors":[]})") << noData << server << QStringList();
         QTest::newRow("neither member") << 200 << QByteArray(R"({"extensions":{}})") << noData << server
                                         << QStringList();
         QTest::newRow("data and errors") << 200
