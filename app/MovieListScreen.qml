@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tessarine
 
 // The catalogue's home: app bar with the search toggle, the selected tab's view (or the search
@@ -10,33 +9,23 @@ Page {
     id: screen
 
     readonly property list<Component> _screens: [systemView, movieListView, seriesListView, loginView]
-    readonly property alias state: state
+    readonly property alias screenState: screenState
     readonly property alias body: body
 
     background: null
 
     MovieListScreenState {
-        id: state
+        id: screenState
     }
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
+    header: AppBar {
+        title: "Tessarine"
 
-            Label {
-                Layout.fillWidth: true
-                leftPadding: 16
-                text: "Tessarine"
-                font.pixelSize: 20
-                font.weight: Font.Medium
-                elide: Label.ElideRight
-            }
-
-            ToolButton {
-                objectName: "searchButton"
-                icon.source: AppServices.asset("assets/icons/search.svg")
-                onClicked: state.toggleSearch()
-            }
+        ToolButton {
+            objectName: "searchButton"
+            icon.source: AppServices.asset("assets/icons/search.svg")
+            icon.color: "white"
+            onClicked: screenState.toggleSearch()
         }
     }
 
@@ -44,18 +33,18 @@ Page {
         id: body
 
         anchors.fill: parent
-        sourceComponent: state._isSearching ? searchView : screen._screens[state._selectedIndex]
+        sourceComponent: screenState._isSearching ? searchView : screen._screens[screenState._selectedIndex]
     }
 
     footer: TabBar {
         id: tabBar
 
         Binding on currentIndex {
-            value: state._selectedIndex
+            value: screenState._selectedIndex
         }
 
         Repeater {
-            model: state.tabs
+            model: screenState.tabs
 
             TabButton {
                 required property var modelData
@@ -64,9 +53,10 @@ Page {
                 objectName: "tab" + modelData.label
                 text: modelData.label
                 display: AbstractButton.TextUnderIcon
+                font.capitalization: Font.MixedCase
                 icon.source: AppServices.asset(modelData.icon)
                 icon.color: "white"
-                onClicked: state._onTabTapped(index)
+                onClicked: screenState._onTabTapped(index)
             }
         }
     }

@@ -15,14 +15,8 @@ AppFrame {
         anchors.fill: parent
         background: null
 
-        header: ToolBar {
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                leftPadding: 16
-                text: "App Outdated"
-                font.pixelSize: 20
-                font.weight: Font.Medium
-            }
+        header: AppBar {
+            title: "App Outdated"
         }
 
         Column {

@@ -9,9 +9,10 @@ Item {
 
     readonly property alias text: field.text
     readonly property alias viewOpen: view.visible
+    readonly property alias suggestionList: suggestionList
 
     SearchBarAppState {
-        id: state
+        id: searchState
     }
 
     Control {
@@ -69,13 +70,14 @@ Item {
         closePolicy: Popup.CloseOnPressOutsideParent
 
         contentItem: ListView {
+            id: suggestionList
+
             implicitHeight: contentHeight
-            model: state.suggestions
+            model: searchState.suggestions
 
             delegate: ItemDelegate {
                 required property string modelData
 
-                objectName: "suggestion " + modelData
                 width: ListView.view.width
                 text: modelData
                 onClicked: {

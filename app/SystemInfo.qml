@@ -8,12 +8,12 @@ import Tessarine.Service
 HorizontalDragDetector {
     id: systemInfo
 
-    readonly property alias state: state
+    readonly property alias systemState: systemState
 
-    onDragEnded: velocity => state.swipeEnded(velocity)
+    onDragEnded: velocity => systemState.swipeEnded(velocity)
 
     SystemInfoState {
-        id: state
+        id: systemState
 
         outcome: query.outcome
     }
@@ -21,15 +21,15 @@ HorizontalDragDetector {
     QueryBoundView {
         id: query
 
-        document: state.document
+        document: systemState.document
         variables: ({})
     }
 
     Text {
         objectName: "errorText"
         anchors.fill: parent
-        visible: state.content === SystemInfoState.ErrorContent
-        text: state.errorText
+        visible: systemState.content === SystemInfoState.ErrorContent
+        text: systemState.errorText
         color: "white"
         wrapMode: Text.Wrap
     }
@@ -37,14 +37,14 @@ HorizontalDragDetector {
     BusyIndicator {
         objectName: "spinner"
         anchors.centerIn: parent
-        visible: state.content === SystemInfoState.LoadingContent
+        visible: systemState.content === SystemInfoState.LoadingContent
         running: visible
     }
 
     Item {
         objectName: "content"
         anchors.fill: parent
-        visible: state.content === SystemInfoState.DataContent
+        visible: systemState.content === SystemInfoState.DataContent
         clip: true
 
         // Black at 30 % in destination-atop keeps the picture's colours at 30 % opacity: over the black
@@ -52,7 +52,7 @@ HorizontalDragDetector {
         Image {
             objectName: "background"
             anchors.fill: parent
-            source: AppServices.asset(state.asset)
+            source: AppServices.asset(systemState.asset)
             fillMode: Image.PreserveAspectCrop
             horizontalAlignment: Image.AlignHCenter
             verticalAlignment: Image.AlignVCenter
@@ -72,7 +72,7 @@ HorizontalDragDetector {
             objectName: "info"
             anchors.centerIn: parent
             topPadding: 220
-            text: state.infoText
+            text: systemState.infoText
             color: "white"
             font.pixelSize: 12
             font.family: "ProtestRiot"

@@ -61,8 +61,9 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        m_network = std::make_unique<QNetworkAccessManager>();
         m_catalogue = std::make_unique<CatalogueFixture>();
-        m_link = std::make_unique<HttpLink>(m_network, m_catalogue->baseUrl());
+        m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
         m_catalogue->useLink(*m_link);
         m_services = std::make_unique<AppServices>(AppServices::Parts {
             .settings = {},
@@ -74,14 +75,26 @@ public slots:
             .assetsRoot = QUrl::fromLocalFile(QStringLiteral(TESSARINE_ASSETS_ROOT)),
         });
         AppServices::provide(*engine, *m_services);
+        // The module's QML files live in the resources, where `import Tessarine` looks for them.
+        engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Catalogue", m_catalogue.get());
+    }
+
+    // Network objects must go while the application still exists.
+    void cleanupTestCase()
+    {
+        m_services.reset();
+        m_link.reset();
+        m_catalogue.reset();
+        m_network.reset();
     }
 
 private:
     testing::RecordingConsole m_console;
     testing::ManualTimerSource m_timers;
     testing::RecordingUrlLauncher m_launcher;
-    QNetworkAccessManager m_network;
+    // Made once the application exists, as Qt's network objects need it.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<HttpLink> m_link;
     std::unique_ptr<AppServices> m_services;

@@ -7,6 +7,7 @@ TestCase {
 
     name: "MovieListScreen"
     when: windowShown
+    visible: true
     width: 480
     height: 800
 
@@ -37,21 +38,21 @@ TestCase {
 
     function test_startsOnTheSystemTabOutsideSearch() {
         const screen = makeScreen();
-        compare(screen.state._selectedIndex, 0);
-        compare(screen.state._isSearching, false);
+        compare(screen.screenState._selectedIndex, 0);
+        compare(screen.screenState._isSearching, false);
         compare(shownView(screen), "systemView");
         compare(screen.footer.currentIndex, 0);
     }
 
     function test_theTabsInOrder() {
         const screen = makeScreen();
-        compare(screen.state.tabs.map(tab => tab.label), ["System", "Movies", "Series", "Pro"]);
-        compare(screen.state.tabs.map(tab => tab.icon), ["assets/icons/settings.svg", "assets/icons/storage.svg",
+        compare(screen.screenState.tabs.map(tab => tab.label), ["System", "Movies", "Series", "Pro"]);
+        compare(screen.screenState.tabs.map(tab => tab.icon), ["assets/icons/settings.svg", "assets/icons/storage.svg",
                                                          "assets/icons/storage.svg", "assets/icons/download.svg"]);
         const views = ["systemView", "movieListView", "seriesListView", "loginView"];
         ["tabSystem", "tabMovies", "tabSeries", "tabPro"].forEach((tab, index) => {
             tap(screen, tab);
-            compare(screen.state._selectedIndex, index);
+            compare(screen.screenState._selectedIndex, index);
             compare(shownView(screen), views[index]);
         });
     }

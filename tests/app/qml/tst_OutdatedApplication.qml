@@ -8,6 +8,7 @@ TestCase {
 
     name: "OutdatedApplication"
     when: windowShown
+    visible: true
     width: 480
     height: 800
 

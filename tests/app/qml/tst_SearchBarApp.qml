@@ -7,6 +7,7 @@ TestCase {
 
     name: "SearchBarApp"
     when: windowShown
+    visible: true
     width: 480
     height: 800
 
@@ -27,8 +28,9 @@ TestCase {
 
     function suggestionTitles(search) {
         const titles = [];
-        for (let i = 0; i < 5; ++i) {
-            const row = findChild(search, "suggestion movie " + i);
+        const list = search.suggestionList;
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i);
             if (row && row.visible)
                 titles.push(row.text);
         }
@@ -59,7 +61,7 @@ TestCase {
         const search = makeSearch();
         mouseClick(findChild(search, "searchField"));
         tryVerify(() => search.viewOpen);
-        const row = findChild(search, "suggestion movie 3");
+        const row = search.suggestionList.itemAtIndex(3);
         verify(row);
         mouseClick(row);
         tryVerify(() => !search.viewOpen);

@@ -9,6 +9,7 @@ TestCase {
 
     name: "SystemInfo"
     when: windowShown
+    visible: true
     width: 400
     height: 640
 
@@ -126,14 +127,14 @@ TestCase {
         const tab = shownData();
         for (let i = 0; i < data.swipes; ++i)
             swipe(tab, data.dx, 10);
-        compare(tab.view.state.asset, data.asset);
+        compare(tab.view.systemState.asset, data.asset);
         compare(findChild(tab.view, "background").source.toString().endsWith(data.asset), true);
     }
 
     function test_aSlowDragChangesNothing() {
         const tab = shownData();
         swipe(tab, 160, 400);
-        compare(tab.view.state._assetIndex, 0);
+        compare(tab.view.systemState._assetIndex, 0);
     }
 
     function test_swipesWorkBeforeDataArrives() {
@@ -141,7 +142,7 @@ TestCase {
         const tab = makeTab();
         verify(showing(tab, "spinner"));
         swipe(tab, -160, 10);
-        compare(tab.view.state.asset, "assets/asset4.png");
+        compare(tab.view.systemState.asset, "assets/asset4.png");
         tryVerify(() => showing(tab, "content"), 5000);
         verify(findChild(tab.view, "background").source.toString().endsWith("assets/asset4.png"));
     }
@@ -153,7 +154,7 @@ TestCase {
         swipe(tab, 160, 10);
         swipe(tab, -160, 10);
         swipe(tab, -160, 10);
-        compare(tab.view.state._assetIndex, 1);
+        compare(tab.view.systemState._assetIndex, 1);
         wait(50);
         compare(Catalogue.requestCount, before + 1);
     }
@@ -168,7 +169,7 @@ TestCase {
         const before = Catalogue.requestCount;
         const again = makeTab(client);
         verify(showing(again, "content"), "the cached answer shows at once");
-        compare(again.view.state._assetIndex, 0);
+        compare(again.view.systemState._assetIndex, 0);
         tryCompare(Catalogue, "requestCount", before + 1);
     }
 
@@ -183,7 +184,7 @@ TestCase {
         verify(showing(again, "content"));
         tryVerify(() => showing(again, "errorText"), 5000);
         verify(!showing(again, "content"));
-        verify(again.view.state.outcome.hasData, "the error outcome keeps the cached data");
+        verify(again.view.systemState.outcome.hasData, "the error outcome keeps the cached data");
         verify(findChild(again.view, "errorText").text.indexOf("storage offline") >= 0);
     }
 
