@@ -50,6 +50,7 @@ AppFrame {
                 objectName: "updateNow"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Update Now"
+                font.capitalization: Font.MixedCase
                 highlighted: true
                 onClicked: application.updateRequested()
             }
