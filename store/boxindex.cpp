@@ -5,23 +5,35 @@
 
 namespace tessarine::store {
 
-void BoxIndex::apply(const FrameSpan &span, FrameBody &&body)
+void BoxIndex::apply(const FrameSpan &span, Key &&key, bool deletion)
 {
-    if (body.value) {
-        auto [place, added] = written_.try_emplace(std::move(body.key));
+    if (!deletion) {
+        auto [place, added] = written_.try_emplace(std::move(key));
         if (added)
             ++live_;
         else
             ++deleted_;
-        place->second.value = std::move(*body.value);
         place->second.frame = span;
         return;
     }
     // A deletion frame for an absent key changes nothing.
-    if (written_.erase(body.key) > 0) {
+    if (written_.erase(key) > 0) {
         --live_;
         ++deleted_;
     }
+}
+
+Result<void> BoxIndex::decodeValues(std::span<const std::uint8_t> file)
+{
+    for (auto &[key, written] : written_) {
+        auto body = decodeFrameAt(file, written.frame);
+        if (!body.ok())
+            return body.error();
+        if (!body.value().value)
+            return StoreError { "The frame of a present key became a deletion frame while the box opened." };
+        written.value = std::move(*body.value().value);
+    }
+    return {};
 }
 
 const Value *BoxIndex::find(const Key &key) const

@@ -3,6 +3,7 @@
 #include "store/framereader.h"
 #include "store/framespan.h"
 #include "store/key.h"
+#include "store/result.h"
 #include "store/value.h"
 
 #include <cstddef>
@@ -25,8 +26,11 @@ namespace tessarine::store {
 // guess that a later write may still take back.
 class BoxIndex {
 public:
-    // Takes one frame of the data file, read in file order while the box opens.
-    void apply(const FrameSpan &span, FrameBody &&body);
+    // Takes one frame of the data file, in file order, while the box opens; its value comes later, from
+    // decodeValues(), and only if no later frame replaces it.
+    void apply(const FrameSpan &span, Key &&key, bool deletion);
+    // Builds the value of every key present from the frame that holds it in `file`.
+    Result<void> decodeValues(std::span<const std::uint8_t> file);
 
     // The value that get answers for `key`: the latest put's, written or not; null when the key is not present.
     const Value *find(const Key &key) const;

@@ -115,10 +115,13 @@ Result<void> BoxStorage::load(BoxIndex &index, std::vector<std::string> &log)
     if (!read.ok())
         return read.error();
 
-    auto scan = readFrames({ bytes.get(), read.value() },
-        [&index](const FrameSpan &span, FrameBody &&body) { index.apply(span, std::move(body)); });
+    const std::span<const std::uint8_t> file { bytes.get(), read.value() };
+    auto scan = scanFrames(file,
+        [&index](const FrameSpan &span, Key &&key, bool deletion) { index.apply(span, std::move(key), deletion); });
     if (!scan.ok())
         return scan.error();
+    if (auto decoded = index.decodeValues(file); !decoded.ok())
+        return decoded;
     if (scan.value().damaged) {
         log.emplace_back("Recovering corrupted box.");
         if (auto truncated = appender_->truncate(scan.value().end); !truncated.ok())

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace tessarine::store {
 
@@ -39,7 +40,15 @@ Result<Key> ByteReader::readKey()
 
 Result<Value> ByteReader::readValue()
 {
-    return catchUndecodable([this] { return decodeValue(0); });
+    return catchUndecodable([this] { return decodeValue<true>(0); });
+}
+
+Result<void> ByteReader::checkValue()
+{
+    auto checked = catchUndecodable([this] { return decodeValue<false>(0); });
+    if (!checked.ok())
+        return checked.error();
+    return {};
 }
 
 const std::uint8_t *ByteReader::take(std::size_t count)
@@ -85,31 +94,37 @@ std::int64_t ByteReader::readInteger()
     return static_cast<std::int64_t>(number);
 }
 
-std::string ByteReader::readChars(std::size_t count)
+std::string_view ByteReader::readChars(std::size_t count)
 {
     const std::uint8_t *at = take(count);
-    return std::string(reinterpret_cast<const char *>(at), count);
+    return std::string_view(reinterpret_cast<const char *>(at), count);
 }
 
-std::string ByteReader::readText()
+std::string_view ByteReader::readText()
 {
-    std::string text = readChars(readUint32());
+    const std::string_view text = readChars(readUint32());
     if (auto valid = checkUtf8(text); !valid.ok())
         throw Undecodable { valid.error() };
     return text;
 }
 
-template <typename List, typename ReadElement>
-List ByteReader::readList(std::uint64_t smallestElement, ReadElement readElement)
+template <typename List, bool Build, typename ReadElement>
+Value ByteReader::readList(std::uint64_t smallestElement, ReadElement readElement)
 {
     const std::uint32_t count = readUint32();
     // Checked before reserving, so that a made-up count cannot make the reader allocate more than the file holds.
     require(count, smallestElement);
-    List list;
-    list.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        list.push_back(readElement());
-    return list;
+    if constexpr (!Build) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            readElement();
+        return Value();
+    } else {
+        List list;
+        list.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            list.emplace_back(readElement());
+        return Value(std::move(list));
+    }
 }
 
 Key ByteReader::decodeKey()
@@ -118,18 +133,27 @@ Key ByteReader::decodeKey()
     case 0:
         return Key(std::int64_t(readUint32()));
     case 1: {
-        std::string text = readChars(readByte());
+        const std::string_view text = readChars(readByte());
         if (auto valid = checkUtf8(text); !valid.ok())
             throw Undecodable { valid.error() };
-        return Key(std::move(text));
+        return Key(std::string(text));
     }
     default:
         fail("Unsupported key type. Frame might be corrupted.");
     }
 }
 
-Value ByteReader::decodeValue(int depth)
+template <bool Build> Value ByteReader::decodeValue(int depth)
 {
+    // Builds the value from what was read, or only checks it (the reads above did that) and builds nothing.
+    const auto build = [](auto &&part) {
+        if constexpr (!Build)
+            return Value();
+        else if constexpr (std::is_same_v<std::decay_t<decltype(part)>, std::string_view>)
+            return Value(std::string(part));
+        else
+            return Value(std::forward<decltype(part)>(part));
+    };
     if (depth > Value::maxDepth)
         fail("Cannot read a value whose lists and maps are nested more than " + std::to_string(Value::maxDepth)
             + " levels deep.");
@@ -138,33 +162,33 @@ Value ByteReader::decodeValue(int depth)
     case 0:
         return Value();
     case 1:
-        return Value(readInteger());
+        return build(readInteger());
     case 2:
-        return Value(readDouble());
+        return build(readDouble());
     case 3:
-        return Value(readByte() != 0);
+        return build(readByte() != 0);
     case 4:
-        return Value(readText());
+        return build(readText());
     case 5: {
         const std::uint32_t count = readUint32();
         const std::uint8_t *at = take(count);
-        return Value(Value::Bytes(at, at + count));
+        return build(Build ? Value::Bytes(at, at + count) : Value::Bytes());
     }
     case 6:
-        return Value(readList<Value::IntList>(8, [this] { return readInteger(); }));
+        return readList<Value::IntList, Build>(8, [this] { return readInteger(); });
     case 7:
-        return Value(readList<Value::DoubleList>(8, [this] { return readDouble(); }));
+        return readList<Value::DoubleList, Build>(8, [this] { return readDouble(); });
     case 8:
-        return Value(readList<Value::BoolList>(1, [this] { return readByte() != 0; }));
+        return readList<Value::BoolList, Build>(1, [this] { return readByte() != 0; });
     case 9:
-        return Value(readList<Value::TextList>(4, [this] { return readText(); }));
+        return readList<Value::TextList, Build>(4, [this] { return readText(); });
     case 10:
-        return Value(readList<Value::List>(1, [this, depth] { return decodeValue(depth + 1); }));
+        return readList<Value::List, Build>(1, [this, depth] { return decodeValue<Build>(depth + 1); });
     case 11:
-        return Value(readList<Value::Map>(2, [this, depth] {
-            Value mapKey = decodeValue(depth + 1);
-            return std::pair(std::move(mapKey), decodeValue(depth + 1));
-        }));
+        return readList<Value::Map, Build>(2, [this, depth] {
+            Value mapKey = decodeValue<Build>(depth + 1);
+            return std::pair(std::move(mapKey), decodeValue<Build>(depth + 1));
+        });
     case 12: {
         const std::uint32_t count = readUint32();
         BoxReferences references;
@@ -173,19 +197,19 @@ Value ByteReader::decodeValue(int depth)
         references.keys.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
             references.keys.push_back(decodeKey());
-        return Value(std::move(references));
+        return build(std::move(references));
     }
     case 16:
-        return Value(LocalDateTime { readInteger() });
+        return build(LocalDateTime { readInteger() });
     case 17: {
-        BigInteger number { readChars(readByte()) };
-        if (!number.isWellFormed())
+        const std::string_view digits = readChars(readByte());
+        if (!BigInteger::isWellFormed(digits))
             fail("Cannot read a big integer that is not written in decimal digits.");
-        return Value(std::move(number));
+        return build(BigInteger { std::string(Build ? digits : std::string_view()) });
     }
     case 18: {
         const std::int64_t milliseconds = readInteger();
-        return Value(DateTime { milliseconds, readByte() != 0 });
+        return build(DateTime { milliseconds, readByte() != 0 });
     }
     default:
         fail("Cannot read, unknown typeId: " + std::to_string(type) + ". Did you forget to register an adapter?");

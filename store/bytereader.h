@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tessarine::store {
 
@@ -22,6 +23,9 @@ public:
 
     Result<Key> readKey();
     Result<Value> readValue();
+    // Passes over one value with every check that readValue() makes, without building it: what an open does for the
+    // many values that later frames replace.
+    Result<void> checkValue();
     std::size_t remaining() const { return region_.size() - position_; }
 
 private:
@@ -31,13 +35,13 @@ private:
     std::uint32_t readUint32();
     double readDouble();
     std::int64_t readInteger();
-    std::string readChars(std::size_t count);
-    std::string readText();
+    std::string_view readChars(std::size_t count);
+    std::string_view readText();
     // A 4-byte count and that many elements, each at least `smallestElement` bytes long.
-    template <typename List, typename ReadElement>
-    List readList(std::uint64_t smallestElement, ReadElement readElement);
+    template <typename List, bool Build, typename ReadElement>
+    Value readList(std::uint64_t smallestElement, ReadElement readElement);
     Key decodeKey();
-    Value decodeValue(int depth);
+    template <bool Build> Value decodeValue(int depth);
 
     std::span<const std::uint8_t> region_;
     std::size_t position_ = 0;

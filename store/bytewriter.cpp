@@ -190,7 +190,7 @@ void ByteWriter::writeValue(const Value &value, int depth)
     } else if (const auto *local = std::get_if<LocalDateTime>(&data)) {
         writeDouble(static_cast<double>(local->millisecondsSinceEpoch));
     } else if (const auto *big = std::get_if<BigInteger>(&data)) {
-        if (!big->isWellFormed())
+        if (!BigInteger::isWellFormed(big->digits))
             refuse("A big integer must be at most 255 decimal digits with an optional leading minus sign.");
         writeByte(static_cast<std::uint8_t>(big->digits.size()));
         writeRaw(asBytes(big->digits));

@@ -20,8 +20,13 @@ Result<FrameBody> decodeFrameBody(std::span<const std::uint8_t> body)
     return FrameBody { std::move(key).value(), std::move(value).value() };
 }
 
-Result<FrameScan> readFrames(
-    std::span<const std::uint8_t> file, const std::function<void(const FrameSpan &, FrameBody &&)> &onFrame)
+Result<FrameBody> decodeFrameAt(std::span<const std::uint8_t> file, const FrameSpan &span)
+{
+    return decodeFrameBody(file.subspan(span.offset + 4, span.length - 8));
+}
+
+Result<FrameScan> scanFrames(
+    std::span<const std::uint8_t> file, const std::function<void(const FrameSpan &, Key &&, bool deletion)> &onFrame)
 {
     std::uint64_t p = 0;
     while (p < file.size()) {
@@ -34,10 +39,17 @@ Result<FrameScan> readFrames(
         const auto frame = file.subspan(p, length);
         if (crc32(frame.first(length - 4)) != loadUint32(frame.data() + length - 4))
             return FrameScan { p, true };
-        auto body = decodeFrameBody(frame.subspan(4, length - 8));
-        if (!body.ok())
-            return body.error();
-        onFrame(FrameSpan { p, length }, std::move(body).value());
+
+        ByteReader reader(frame.subspan(4, length - 8));
+        auto key = reader.readKey();
+        if (!key.ok())
+            return key.error();
+        const bool deletion = reader.remaining() == 0;
+        if (!deletion) {
+            if (auto checked = reader.checkValue(); !checked.ok())
+                return checked.error();
+        }
+        onFrame(FrameSpan { p, length }, std::move(key).value(), deletion);
         p += length;
     }
     return FrameScan { p, false };

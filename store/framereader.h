@@ -29,9 +29,15 @@ struct FrameScan {
 // nothing outside `body`; bytes left after the value are passed over.
 Result<FrameBody> decodeFrameBody(std::span<const std::uint8_t> body);
 
-// Decodes the frames of a whole data file in order, handing each to `onFrame`. A bad frame ends the scan (it and all
-// that follows are to be dropped); a frame with a good checksum that cannot be decoded fails the whole scan.
-Result<FrameScan> readFrames(
-    std::span<const std::uint8_t> file, const std::function<void(const FrameSpan &, FrameBody &&)> &onFrame);
+// decodeFrameBody() for the frame at `span` of a data file.
+Result<FrameBody> decodeFrameAt(std::span<const std::uint8_t> file, const FrameSpan &span);
+
+// Goes through the frames of a whole data file in order, decoding each one's key and checking its value as
+// decodeFrameBody() would, and hands each key to `onFrame` with whether the frame deletes it. Values are not built
+// here: most are replaced by later frames, so the caller builds only those it keeps (decodeFrameAt()).
+// A bad frame ends the scan (it and all that follows are to be dropped); a frame with a good checksum that cannot be
+// decoded fails the whole scan with the decoder's message.
+Result<FrameScan> scanFrames(
+    std::span<const std::uint8_t> file, const std::function<void(const FrameSpan &, Key &&, bool deletion)> &onFrame);
 
 } // namespace tessarine::store

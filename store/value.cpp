@@ -2,9 +2,9 @@
 
 namespace tessarine::store {
 
-bool BigInteger::isWellFormed() const
+bool BigInteger::isWellFormed(std::string_view digits)
 {
-    const std::string_view magnitude = std::string_view(digits).substr(digits.starts_with('-') ? 1 : 0);
+    const std::string_view magnitude = digits.substr(digits.starts_with('-') ? 1 : 0);
     return digits.size() <= 255 && !magnitude.empty()
         && magnitude.find_first_not_of("0123456789") == std::string_view::npos;
 }

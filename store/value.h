@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -29,7 +30,7 @@ struct DateTime {
 struct BigInteger {
     std::string digits;
     // Decimal digits with an optional leading minus sign, and short enough for its one-byte length.
-    bool isWellFormed() const;
+    static bool isWellFormed(std::string_view digits);
     bool operator==(const BigInteger &) const = default;
 };
 

@@ -33,9 +33,15 @@ Result<FrameBody> decodeBody(const Bytes &body)
     return decodeFrameBody(body);
 }
 
+// The error of decoding `body`, which a scan (checking the value without building it) must give as well.
 std::string errorOf(const Bytes &body)
 {
     auto decoded = decodeBody(body);
+    auto scanned = scanFrames(frame(body), [](const FrameSpan &, Key &&, bool) {});
+    EXPECT_EQ(decoded.ok(), scanned.ok());
+    if (!decoded.ok() && !scanned.ok()) {
+        EXPECT_EQ(decoded.error().message, scanned.error().message);
+    }
     return decoded.ok() ? std::string("(decoded)") : decoded.error().message;
 }
 
@@ -297,7 +303,7 @@ TEST(FrameScan, StopsAtTheFirstBadFrameAndReportsWhere)
     const Bytes b = frame(concat({ intKey(9), { 0 } }));
     Bytes file = concat({ a, b, { 0, 0 } });
     std::vector<FrameSpan> seen;
-    auto scan = readFrames(file, [&](const FrameSpan &span, FrameBody &&) { seen.push_back(span); });
+    auto scan = scanFrames(file, [&](const FrameSpan &span, Key &&, bool) { seen.push_back(span); });
     ASSERT_TRUE(scan.ok());
     EXPECT_TRUE(scan.value().damaged);
     EXPECT_EQ(scan.value().end, a.size() + b.size());

@@ -8,6 +8,7 @@
 #include "store/bytewriter.h"
 #include "store/crc32.h"
 #include "store/framereader.h"
+#include "store/littleendian.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,16 +37,40 @@ struct Decoded {
     Result<FrameScan> scan = StoreError {};
 };
 
+// Decodes `body` from a heap copy of exactly its size, so that reading past its end is caught.
+Result<FrameBody> decodeExact(const std::uint8_t *body, std::size_t size)
+{
+    std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[size]);
+    std::copy(body, body + size, exact.get());
+    return decodeFrameBody({ exact.get(), size });
+}
+
+// Scans the file as an open does, then builds every frame's key and value from its own region; the scan, which only
+// checks values, and the decoder, which builds them, must agree on every frame.
 Decoded decodeAll(const Bytes &file)
 {
-    // A heap copy of exactly the file's size, so that reading past its end is caught.
     std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[file.size()]);
     std::copy(file.begin(), file.end(), exact.get());
     Decoded decoded;
-    decoded.scan = readFrames({ exact.get(), file.size() }, [&](const FrameSpan &span, FrameBody &&body) {
+    std::vector<bool> deletions;
+    decoded.scan = scanFrames({ exact.get(), file.size() }, [&](const FrameSpan &span, Key &&, bool deletion) {
         decoded.spans.push_back(span);
-        decoded.bodies.push_back(std::move(body));
+        deletions.push_back(deletion);
     });
+    for (std::size_t i = 0; i < decoded.spans.size(); ++i) {
+        const FrameSpan &span = decoded.spans[i];
+        auto body = decodeExact(file.data() + span.offset + 4, span.length - 8);
+        FUZZ_CHECK(body.ok());
+        FUZZ_CHECK(body.value().value.has_value() != deletions[i]);
+        decoded.bodies.push_back(std::move(body).value());
+    }
+    if (!decoded.scan.ok()) {
+        // The frame that failed the scan fails the decoder with the same message.
+        const std::uint64_t at = decoded.spans.empty() ? 0 : decoded.spans.back().offset + decoded.spans.back().length;
+        const std::uint32_t length = loadUint32(file.data() + at);
+        auto body = decodeExact(file.data() + at + 4, length - 8);
+        FUZZ_CHECK(!body.ok() && body.error().message == decoded.scan.error().message);
+    }
     return decoded;
 }
 
@@ -141,17 +166,6 @@ void rawBodies(FuzzedDataProvider &input)
     } else {
         FUZZ_CHECK(decoded.scan.value().end == expectedEnd);
         FUZZ_CHECK(decoded.scan.value().damaged == expectDamage);
-    }
-
-    // Each body, alone in a buffer of its exact size, decodes to the same thing.
-    for (std::size_t i = 0; i < decoded.spans.size(); ++i) {
-        const FrameSpan &span = decoded.spans[i];
-        const std::size_t size = span.length - 8;
-        std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[size]);
-        std::copy(file.begin() + long(span.offset + 4), file.begin() + long(span.offset + 4 + size), exact.get());
-        auto again = decodeFrameBody({ exact.get(), size });
-        FUZZ_CHECK(again.ok());
-        FUZZ_CHECK(encodeAll({ again.value() }) == encodeAll({ decoded.bodies[i] }));
     }
 
     // What was decoded re-encodes to a canonical form that is its own fixed point.
