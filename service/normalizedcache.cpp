@@ -151,7 +151,7 @@ std::optional<QString> entityKey(const QJsonObject &object)
 
 class NormalizedCache::Writer {
 public:
-    Writer(QHash<QString, QJsonObject> &records, const Operation &operation)
+    Writer(std::unordered_map<QString, QJsonObject> &records, const Operation &operation)
         : m_records(records)
         , m_scope(operation)
     {
@@ -161,9 +161,7 @@ public:
 
     void writeRecord(const QString &key, const SelectionSet &set, const QJsonObject &data)
     {
-        QJsonObject record = m_records.value(key);
-        writeFields(record, set, data);
-        m_records.insert(key, record);
+        writeFields(m_records[key], set, data);
     }
 
 private:
@@ -217,13 +215,13 @@ private:
         return inlineRecord;
     }
 
-    QHash<QString, QJsonObject> &m_records;
+    std::unordered_map<QString, QJsonObject> &m_records;
     Scope m_scope;
 };
 
 class NormalizedCache::Reader {
 public:
-    Reader(const QHash<QString, QJsonObject> &records, const Operation &operation)
+    Reader(const std::unordered_map<QString, QJsonObject> &records, const Operation &operation)
         : m_records(records)
         , m_scope(operation)
     {
@@ -256,10 +254,10 @@ private:
         if (stored.isNull())
             return stored;
         if (stored.isString()) {
-            const auto entity = m_records.constFind(stored.toString());
-            if (entity == m_records.constEnd())
+            const auto entity = m_records.find(stored.toString());
+            if (entity == m_records.end())
                 return std::nullopt;
-            return readFields(*entity, set);
+            return readFields(entity->second, set);
         }
         if (stored.isArray()) {
             QJsonArray items;
@@ -274,7 +272,7 @@ private:
         return readFields(stored.toObject(), set);
     }
 
-    const QHash<QString, QJsonObject> &m_records;
+    const std::unordered_map<QString, QJsonObject> &m_records;
     Scope m_scope;
 };
 
@@ -291,9 +289,11 @@ std::optional<QJsonObject> NormalizedCache::read(const Operation &operation) con
 {
     if (!operation.isValid())
         return std::nullopt;
+    const auto root = m_records.find(operation.isMutation() ? mutationRoot : queryRoot);
+    if (root == m_records.end())
+        return std::nullopt;
     const Reader reader(m_records, operation);
-    return reader.readFields(
-        m_records.value(operation.isMutation() ? mutationRoot : queryRoot), operation.definition().selectionSet);
+    return reader.readFields(root->second, operation.definition().selectionSet);
 }
 
 } // namespace tessarine

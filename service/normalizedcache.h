@@ -2,9 +2,9 @@
 
 #include "service/operation.h"
 
-#include <QHash>
 #include <QJsonObject>
 #include <optional>
+#include <unordered_map>
 
 namespace tessarine {
 
@@ -26,7 +26,9 @@ private:
     // Records by key: the two roots and one per entity. Inside a record, field values are kept by their
     // store key; where the field has a selection set, an entity appears as the string of its record key
     // (a selection set never holds a plain string, so the two cannot be confused).
-    QHash<QString, QJsonObject> m_records;
+    // A map whose elements stay where they are while others are added, so a record is changed in place
+    // (a copy of the root record would be detached and copied whole on every write).
+    std::unordered_map<QString, QJsonObject> m_records;
 };
 
 } // namespace tessarine

@@ -6,7 +6,9 @@ OperationOutcome::OperationOutcome(Source source, std::optional<QJsonObject> dat
     : m_source(source)
     , m_data(std::move(data))
     , m_error(std::move(error))
-    , m_timestamp(QDateTime::currentDateTime())
+    // Kept in UTC: asking for local time looks up the time zone each time, which costs more than
+    // reading a small answer.
+    , m_timestamp(QDateTime::currentDateTimeUtc())
 {
 }
 

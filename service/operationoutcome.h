@@ -39,7 +39,8 @@ public:
     Source source() const { return m_source; }
     const std::optional<QJsonObject> &data() const { return m_data; }
     const std::optional<OperationError> &error() const { return m_error; }
-    QDateTime timestamp() const { return m_timestamp; }
+    // Local date and time.
+    QDateTime timestamp() const { return m_timestamp.toLocalTime(); }
 
     QString sourceName() const;
     bool isLoading() const { return m_source == Source::Loading; }
