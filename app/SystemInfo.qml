@@ -54,6 +54,7 @@ HorizontalDragDetector {
             anchors.fill: parent
             source: AppServices.asset(systemState.asset)
             fillMode: Image.PreserveAspectCrop
+            asynchronous: true
             horizontalAlignment: Image.AlignHCenter
             verticalAlignment: Image.AlignVCenter
             opacity: 0.3

@@ -28,7 +28,6 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     trustExtraRoots(settings.extraRoots);
 
     const QString programDir = QCoreApplication::applicationDirPath();
-    loadFonts(programDir + QStringLiteral("/assets"));
 
     QtTimerSource timers;
     QNetworkAccessManager network;
@@ -49,6 +48,8 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Tessarine/MyApp.qml")));
+    // Only the spinner shows until the version check answers; the fonts load while it travels.
+    loadFonts(programDir + QStringLiteral("/assets"));
     if (loaded)
         loaded(engine);
     return QGuiApplication::exec();

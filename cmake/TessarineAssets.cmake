@@ -13,7 +13,8 @@ endforeach()
 
 # Each family: the folder the program knows it by, its npm package, the weights it ships.
 set(Merriweather_package merriweather)
-set(Merriweather_weights 300 400 500 600 700 800 900)
+# Views ask for weight 200 (served by the lightest file, 300) and the regular weight.
+set(Merriweather_weights 300 400)
 set(Pacifico_package pacifico)
 set(Pacifico_weights 400)
 set(ProtestRevolution_package protest-revolution)
@@ -23,10 +24,9 @@ set(ProtestRiot_weights 400)
 foreach(family Merriweather Pacifico ProtestRevolution ProtestRiot)
     set(package ${${family}_package})
     foreach(weight IN LISTS ${family}_weights)
-        foreach(subset latin latin-ext)
-            set(file "${package}-${subset}-${weight}-normal.woff2")
-            list(APPEND asset_pairs "${vendor}/@fontsource/${package}/files/${file}|assets/fonts/${family}/${file}")
-        endforeach()
+        # Latin covers the program's own texts; every further file costs start-up time.
+        set(file "${package}-latin-${weight}-normal.woff2")
+        list(APPEND asset_pairs "${vendor}/@fontsource/${package}/files/${file}|assets/fonts/${family}/${file}")
     endforeach()
     list(APPEND asset_pairs "${vendor}/@fontsource/${package}/LICENSE|assets/fonts/${family}/LICENSE")
 endforeach()

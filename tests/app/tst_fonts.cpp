@@ -10,7 +10,7 @@ class FontsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(loadFonts(QStringLiteral(TESSARINE_ASSETS_ROOT "assets")) >= 10); }
+    void initTestCase() { QVERIFY(loadFonts(QStringLiteral(TESSARINE_ASSETS_ROOT "assets")) >= 5); }
 
     void theFamiliesAnswerToTheNamesTheViewsUse_data()
     {
