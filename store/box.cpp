@@ -67,13 +67,13 @@ void Box::putAll(std::vector<std::pair<Key, Value>> entries, Completion done)
 void Box::close(Completion done)
 {
     if (!open_) {
-        sequencer_.add([done = std::move(done)](std::function<void()> finished) { finish(done, {}, finished); });
+        sequencer_.add([done = std::move(done)](const std::function<void()> &finished) { finish(done, {}, finished); });
         return;
     }
     open_ = false;
     if (forget_)
         forget_(*this);
-    sequencer_.add([self = shared_from_this(), done = std::move(done)](std::function<void()> finished) {
+    sequencer_.add([self = shared_from_this(), done = std::move(done)](const std::function<void()> &finished) {
         runFileWork(
             self->runner_, [storage = self->storage_.get()] { return storage->close(); },
             [done, finished](Result<void> closed) { finish(done, std::move(closed), finished); });
@@ -82,7 +82,7 @@ void Box::close(Completion done)
 
 void Box::afterEarlierWork(std::function<void()> action)
 {
-    sequencer_.add([action = std::move(action)](std::function<void()> finished) {
+    sequencer_.add([action = std::move(action)](const std::function<void()> &finished) {
         action();
         finished();
     });
@@ -92,7 +92,7 @@ void Box::refuse(Completion done, StoreError error)
 {
     // Through the sequencer, so that this answer does not overtake those of earlier calls.
     sequencer_.add([done = std::move(done), error = std::move(error)](
-                       std::function<void()> finished) { finish(done, error, finished); });
+                       const std::function<void()> &finished) { finish(done, error, finished); });
 }
 
 void Box::write(std::vector<std::uint8_t> frames, std::vector<std::uint32_t> lengths, Completion done,

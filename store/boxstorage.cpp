@@ -24,7 +24,7 @@ Result<void> writeAll(File &file, std::span<const std::uint8_t> bytes, const std
 
 } // namespace
 
-BoxStorage::BoxStorage(FileSystem &files, std::string basePath, std::unique_ptr<FileLock> lock)
+BoxStorage::BoxStorage(FileSystem &files, const std::string &basePath, std::unique_ptr<FileLock> lock)
     : files_(files)
     , dataPath_(basePath + ".hive")
     , compactionPath_(basePath + ".hivec")
@@ -175,8 +175,8 @@ Result<void> BoxStorage::copyFrames(File &target, const std::vector<FrameSpan> &
                 inputStart = at;
                 inputLength = read.value();
             }
-            const std::size_t available = std::size_t(inputStart + inputLength - at);
-            const std::size_t take = std::size_t(std::min<std::uint64_t>(left, available));
+            const auto available = std::size_t(inputStart + inputLength - at);
+            const auto take = std::size_t(std::min<std::uint64_t>(left, available));
             const std::uint8_t *from = input.data() + (at - inputStart);
             output.insert(output.end(), from, from + take);
             at += take;

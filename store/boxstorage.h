@@ -47,7 +47,7 @@ public:
     std::uint64_t writeOffset() const { return writeOffset_; }
 
 private:
-    BoxStorage(FileSystem &files, std::string basePath, std::unique_ptr<FileLock> lock);
+    BoxStorage(FileSystem &files, const std::string &basePath, std::unique_ptr<FileLock> lock);
 
     Result<void> settleDataFile(std::vector<std::string> &log);
     Result<void> openHandles();

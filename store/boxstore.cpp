@@ -105,7 +105,7 @@ void BoxStore::startOpening(
 }
 
 void BoxStore::finishOpening(
-    const std::shared_ptr<Registry> &registry, const std::string &name, Result<std::shared_ptr<Box>> outcome)
+    const std::shared_ptr<Registry> &registry, const std::string &name, const Result<std::shared_ptr<Box>> &outcome)
 {
     auto waiting = registry->opening.extract(name);
     for (OpenCompletion &done : waiting.mapped())

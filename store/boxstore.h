@@ -48,8 +48,8 @@ private:
 
     static void startOpening(
         const std::shared_ptr<Registry> &registry, const std::string &name, const std::string &folder);
-    static void finishOpening(
-        const std::shared_ptr<Registry> &registry, const std::string &name, Result<std::shared_ptr<Box>> outcome);
+    static void finishOpening(const std::shared_ptr<Registry> &registry, const std::string &name,
+        const Result<std::shared_ptr<Box>> &outcome);
 
     std::optional<std::string> folder_;
     std::shared_ptr<Registry> registry_;
