@@ -37,8 +37,6 @@ Page {
     }
 
     footer: TabBar {
-        id: tabBar
-
         Binding on currentIndex {
             value: screenState._selectedIndex
         }
