@@ -3,7 +3,7 @@
 namespace tessarine {
 
 namespace {
-constexpr char engineProperty[] = "tessarineAppServices";
+constexpr const char *engineProperty = "tessarineAppServices";
 }
 
 AppServices::AppServices(Parts parts, QObject *parent)

@@ -261,7 +261,7 @@ private:
         }
         if (stored.isArray()) {
             QJsonArray items;
-            for (const QJsonValue &item : stored.toArray()) {
+            for (const QJsonValue item : stored.toArray()) {
                 const std::optional<QJsonValue> value = denormalize(item, set);
                 if (!value)
                     return std::nullopt;

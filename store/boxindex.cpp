@@ -54,7 +54,7 @@ std::optional<FrameSpan> BoxIndex::frameOf(const Key &key) const
     return std::nullopt;
 }
 
-void BoxIndex::stage(std::vector<std::pair<Key, Value>> entries)
+void BoxIndex::stage(std::vector<std::pair<Key, Value>> &&entries)
 {
     StagedPut put;
     put.keys.reserve(entries.size());

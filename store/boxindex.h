@@ -38,7 +38,7 @@ public:
     std::optional<FrameSpan> frameOf(const Key &key) const;
 
     // Puts the entries of one put into the index at the moment of the call.
-    void stage(std::vector<std::pair<Key, Value>> entries);
+    void stage(std::vector<std::pair<Key, Value>> &&entries);
     // The oldest staged put was written: its frames lie end to end from `offset`, with these lengths.
     void commitOldest(std::uint64_t offset, std::span<const std::uint32_t> lengths);
     // The oldest staged put failed: the values before it come back, and so do the counters.
