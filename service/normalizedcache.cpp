@@ -1,7 +1,10 @@
 #include "service/normalizedcache.h"
 
+#include "service/jsontext.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace tessarine {
 namespace {
@@ -15,6 +18,51 @@ const QString typenameKey = QStringLiteral("__typename");
 QString qs(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Compact JSON with object members in key order and numbers at their shortest exact form: one text for
+// one value, which is all a store key needs.
+void appendJson(QByteArray &out, const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Double:
+        out += QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        break;
+    case QJsonValue::String:
+        out += jsonStringLiteral(value.toString());
+        break;
+    case QJsonValue::Array: {
+        out += '[';
+        const QJsonArray items = value.toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            appendJson(out, items[i]);
+        }
+        out += ']';
+        break;
+    }
+    case QJsonValue::Object: {
+        out += '{';
+        const QJsonObject fields = value.toObject();
+        for (auto field = fields.begin(); field != fields.end(); ++field) {
+            if (field != fields.begin())
+                out += ',';
+            out += jsonStringLiteral(field.key());
+            out += ':';
+            appendJson(out, field.value());
+        }
+        out += '}';
+        break;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        out += "null";
+        break;
+    }
 }
 
 // Variables as the operation sees them: the given ones, then the declared defaults.
@@ -70,19 +118,40 @@ public:
             value.kind);
     }
 
-    // The name under which a field's value is stored: its name, and its arguments when it has any.
+    // The name under which a field's value is stored: its name, and its arguments when it has any, as
+    // canonical JSON so that the same values give the same key however the document orders them.
     QString storeKey(const Field &field) const
     {
         if (field.arguments.empty())
             return qs(field.name);
-        QJsonObject arguments;
+        QVarLengthArray<std::pair<const std::string *, QJsonValue>, 4> arguments;
         for (const Argument &argument : field.arguments) {
-            const QJsonValue value = json(argument.value);
+            QJsonValue value = json(argument.value);
             if (!value.isUndefined())
-                arguments.insert(qs(argument.name), value);
+                arguments.append({ &argument.name, std::move(value) });
         }
-        return qs(field.name) + u'(' + QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact))
-            + u')';
+        // Of two arguments with one name the later one counts, as it would in a JSON object.
+        if (arguments.size() > 1) {
+            std::stable_sort(arguments.begin(), arguments.end(),
+                [](const auto &left, const auto &right) { return *left.first < *right.first; });
+        }
+        QByteArray key;
+        key.reserve(128);
+        key.append(field.name.data(), qsizetype(field.name.size()));
+        key += "({";
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            if (i + 1 < arguments.size() && *arguments[i].first == *arguments[i + 1].first)
+                continue;
+            if (key.back() != '{')
+                key += ',';
+            // A name is plain ASCII letters, digits and underscores: nothing in it needs escaping.
+            key += '"';
+            key.append(arguments[i].first->data(), qsizetype(arguments[i].first->size()));
+            key += "\":";
+            appendJson(key, arguments[i].second);
+        }
+        key += "})";
+        return QString::fromUtf8(key);
     }
 
     // @skip and @include; other directives do not change what is selected.
@@ -138,6 +207,39 @@ bool forEachField(const Scope &scope, const SelectionSet &set, const QJsonValue 
     return true;
 }
 
+// Whether `object` is just what `set` selects of it: every selected field it holds is a leaf kept under its
+// own name, and it holds nothing else. Such an object is its own inline record and its own answer, so it
+// is kept and handed back whole rather than rebuilt field by field. `missing` tells whether a selected
+// field is absent; it is meaningful only when the answer is yes.
+bool isPlainProjection(const Scope &scope, const SelectionSet &set, const QJsonObject &object, bool &missing)
+{
+    QVarLengthArray<const std::string *, 16> present;
+    missing = false;
+    const bool plain = forEachField(scope, set, object.value(typenameKey), [&](const Field &field) {
+        // Only then is a field's name both its place in the answer and its key in the record.
+        if (field.selectionSet || !field.alias.empty() || !field.arguments.empty())
+            return false;
+        if (!object.contains(QLatin1StringView(field.name.data(), qsizetype(field.name.size())))) {
+            missing = true;
+            return true;
+        }
+        if (std::none_of(present.begin(), present.end(), [&](const std::string *name) { return *name == field.name; }))
+            present.append(&field.name);
+        return true;
+    });
+    return plain && present.size() == object.size();
+}
+
+// Whether every key of `older` is also in `newer`, so that merging `newer` over it leaves `newer`.
+bool coveredBy(const QJsonObject &older, const QJsonObject &newer)
+{
+    for (auto field = older.constBegin(); field != older.constEnd(); ++field) {
+        if (!newer.contains(field.key()))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> entityKey(const QJsonObject &object)
 {
     const QJsonValue typeName = object.value(typenameKey);
@@ -147,11 +249,23 @@ std::optional<QString> entityKey(const QJsonObject &object)
     return typeName.toString() + u':' + (id.isString() ? id.toString() : QString::number(id.toDouble(), 'g', 17));
 }
 
+// A field's stored value, undefined when the record lacks it. Records are hashes at the top and JSON
+// objects inline; both are read and changed through the same few calls.
+QJsonValue storedValue(const QJsonObject &record, const QString &key)
+{
+    return record.value(key);
+}
+
+QJsonValue storedValue(const QHash<QString, QJsonValue> &record, const QString &key)
+{
+    return record.value(key, QJsonValue::Undefined);
+}
+
 } // namespace
 
 class NormalizedCache::Writer {
 public:
-    Writer(std::unordered_map<QString, QJsonObject> &records, const Operation &operation)
+    Writer(std::unordered_map<QString, Record> &records, const Operation &operation)
         : m_records(records)
         , m_scope(operation)
     {
@@ -165,18 +279,24 @@ public:
     }
 
 private:
-    void writeFields(QJsonObject &record, const SelectionSet &set, const QJsonObject &data)
+    template <typename FieldRecord>
+    void writeFields(FieldRecord &record, const SelectionSet &set, const QJsonObject &data)
     {
         forEachField(m_scope, set, data.value(typenameKey), [&](const Field &field) {
-            const auto found = data.constFind(qs(field.responseKey()));
+            const std::string &responseKey = field.responseKey();
+            const auto found = data.constFind(QLatin1StringView(responseKey.data(), qsizetype(responseKey.size())));
             if (found == data.constEnd())
                 return true; // an answer without the field leaves it unknown
             const QString key = m_scope.storeKey(field);
-            QJsonValue stored = field.selectionSet ? normalize(*found, *field.selectionSet, record.value(key)) : *found;
+            const QJsonValue before = storedValue(record, key);
+            const QJsonValue stored
+                = field.selectionSet ? normalize(*found, *field.selectionSet, before) : found.value();
             if (stored.isUndefined()) {
-                changed |= record.contains(key);
-                record.remove(key);
-            } else if (record.value(key) != stored) {
+                if (!before.isUndefined()) {
+                    record.remove(key);
+                    changed = true;
+                }
+            } else if (before != stored) {
                 record.insert(key, stored);
                 changed = true;
             }
@@ -211,34 +331,38 @@ private:
         }
         // Inline objects merge with what was there, so two documents selecting different fields both find theirs.
         QJsonObject inlineRecord = before.toObject();
+        bool missing = false;
+        if (isPlainProjection(m_scope, set, object, missing) && coveredBy(inlineRecord, object))
+            return object;
         writeFields(inlineRecord, set, object);
         return inlineRecord;
     }
 
-    std::unordered_map<QString, QJsonObject> &m_records;
+    std::unordered_map<QString, Record> &m_records;
     Scope m_scope;
 };
 
 class NormalizedCache::Reader {
 public:
-    Reader(const std::unordered_map<QString, QJsonObject> &records, const Operation &operation)
+    Reader(const std::unordered_map<QString, Record> &records, const Operation &operation)
         : m_records(records)
         , m_scope(operation)
     {
     }
 
-    std::optional<QJsonObject> readFields(const QJsonObject &record, const SelectionSet &set) const
+    template <typename FieldRecord>
+    std::optional<QJsonObject> readFields(const FieldRecord &record, const SelectionSet &set) const
     {
         QJsonObject result;
-        const bool complete = forEachField(m_scope, set, record.value(typenameKey), [&](const Field &field) {
-            const auto stored = record.constFind(m_scope.storeKey(field));
-            if (stored == record.constEnd())
+        const bool complete = forEachField(m_scope, set, storedValue(record, typenameKey), [&](const Field &field) {
+            const QJsonValue stored = storedValue(record, m_scope.storeKey(field));
+            if (stored.isUndefined())
                 return false;
             if (!field.selectionSet) {
-                result.insert(qs(field.responseKey()), *stored);
+                result.insert(qs(field.responseKey()), stored);
                 return true;
             }
-            const std::optional<QJsonValue> value = denormalize(*stored, *field.selectionSet);
+            const std::optional<QJsonValue> value = denormalize(stored, *field.selectionSet);
             if (value)
                 result.insert(qs(field.responseKey()), *value);
             return value.has_value();
@@ -269,10 +393,14 @@ private:
             }
             return items;
         }
-        return readFields(stored.toObject(), set);
+        const QJsonObject inlineRecord = stored.toObject();
+        bool missing = false;
+        if (isPlainProjection(m_scope, set, inlineRecord, missing))
+            return missing ? std::nullopt : std::optional<QJsonValue>(inlineRecord);
+        return readFields(inlineRecord, set);
     }
 
-    const std::unordered_map<QString, QJsonObject> &m_records;
+    const std::unordered_map<QString, Record> &m_records;
     Scope m_scope;
 };
 

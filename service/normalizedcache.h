@@ -2,6 +2,7 @@
 
 #include "service/operation.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <optional>
 #include <unordered_map>
@@ -23,12 +24,15 @@ private:
     class Writer;
     class Reader;
 
-    // Records by key: the two roots and one per entity. Inside a record, field values are kept by their
-    // store key; where the field has a selection set, an entity appears as the string of its record key
-    // (a selection set never holds a plain string, so the two cannot be confused).
-    // A map whose elements stay where they are while others are added, so a record is changed in place
-    // (a copy of the root record would be detached and copied whole on every write).
-    std::unordered_map<QString, QJsonObject> m_records;
+    // A record's field values by their store key; where the field has a selection set, an entity appears
+    // as the string of its record key (a selection set never holds a plain string, so the two cannot be
+    // confused) and an inline object as a JSON object. A hash rather than a JSON object, because the root
+    // record gathers one field per argument set and a JSON object inserts in order, moving its tail.
+    using Record = QHash<QString, QJsonValue>;
+
+    // Records by key: the two roots and one per entity. A map whose elements stay where they are while
+    // others are added, so a record is changed in place.
+    std::unordered_map<QString, Record> m_records;
 };
 
 } // namespace tessarine

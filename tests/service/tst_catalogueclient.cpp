@@ -5,6 +5,7 @@
 #include "service/watch.h"
 #include "tests/support/httpstestserver.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -148,6 +149,56 @@ private slots:
         QCOMPARE(cache.read(list),
             object(R"({"__typename":"Query","picks":[{"__typename":"Pick","id":1,"title":"new"},)"
                    R"({"__typename":"Pick","id":"2","title":"two"}]})"));
+    }
+
+    void argumentsNameOneRootFieldWhateverTheirOrderOrSpelling()
+    {
+        NormalizedCache cache;
+        const QJsonObject found = object(R"({"__typename":"Query","find":{"__typename":"Hit","title":"one"}})");
+        QVERIFY(cache.write(
+            Operation::fromText(u"{ find(b: [1, 2.5], a: {y: \"q\\\"uote\", x: null}) { title } }"), found));
+        // The same values in another order, spelling or through variables name the same field.
+        QCOMPARE(
+            cache.read(Operation::fromText(u"{ find(a: {x: null, y: \"q\\\"uote\"}, b: [1.0, 25e-1]) { title } }")),
+            found);
+        QCOMPARE(
+            cache.read(Operation::fromText(u"query($a: In, $b: [Float]) { find(a: $a, b: $b) { title } }",
+                QJsonObject { { "a", object("{\"y\":\"q\\\"uote\",\"x\":null}") }, { "b", QJsonArray { 1, 2.5 } } })),
+            found);
+        // Other values name other fields.
+        for (const char16_t *text :
+            { u"{ find(b: [1, 2.5]) { title } }", u"{ find(a: {y: \"q\\\"uote\"}, b: [1, 2.5]) { title } }",
+                u"{ find(a: {x: null, y: \"q\\\\\\\"uote\"}, b: [1, 2.5]) { title } }",
+                u"{ find(a: {x: null, y: \"q\\\"uote\"}, b: [2.5, 1]) { title } }" }) {
+            const Operation other = Operation::fromText(QString::fromUtf16(text));
+            QVERIFY2(other.isValid(), qPrintable(QString::fromUtf16(text)));
+            QCOMPARE(cache.read(other), std::nullopt);
+        }
+        // A number and a string with the same digits are different arguments.
+        cache.write(Operation::fromText(u"{ n(v: 1) }"), object(R"({"__typename":"Query","n":"number"})"));
+        cache.write(Operation::fromText(u"{ n(v: \"1\") }"), object(R"({"__typename":"Query","n":"string"})"));
+        QCOMPARE(cache.read(Operation::fromText(u"{ n(v: 1.0) }")), object(R"({"__typename":"Query","n":"number"})"));
+        QCOMPARE(cache.read(Operation::fromText(u"{ n(v: \"1\") }")), object(R"({"__typename":"Query","n":"string"})"));
+    }
+
+    void inlineObjectsKeepOnlyTheSelectedFields()
+    {
+        NormalizedCache cache;
+        // A field selected twice is one field; a field the answer adds unasked is not kept.
+        const Operation name = Operation::fromText(u"{ movie(movie_name: \"A\") { movie_name movie_name } }");
+        QVERIFY(cache.write(
+            name, object(R"({"__typename":"Query","movie":{"__typename":"Movie","movie_name":"A","size_mb":"700"}})")));
+        QCOMPARE(cache.read(name), object(R"({"__typename":"Query","movie":{"__typename":"Movie","movie_name":"A"}})"));
+        const Operation size = Operation::fromText(u"{ movie(movie_name: \"A\") { size_mb } }");
+        QCOMPARE(cache.read(size), std::nullopt);
+        // A later answer replaces the values it holds and keeps the rest.
+        QVERIFY(cache.write(size, object(R"({"__typename":"Query","movie":{"__typename":"Movie","size_mb":"800"}})")));
+        QCOMPARE(cache.read(Operation::fromText(u"{ movie(movie_name: \"A\") { movie_name size_mb } }")),
+            object(R"({"__typename":"Query","movie":{"__typename":"Movie","movie_name":"A","size_mb":"800"}})"));
+        // An alias reads a stored field a second time.
+        QCOMPARE(cache.read(Operation::fromText(u"{ movie(movie_name: \"A\") { movie_name size_mb again: size_mb } }")),
+            object(R"({"__typename":"Query","movie":{"__typename":"Movie","movie_name":"A","size_mb":"800",)"
+                   R"("again":"800"}})"));
     }
 
     void aColdWatchLoadsThenAWarmOneStartsFromTheCache()
