@@ -39,8 +39,6 @@ public:
     QString serverVersion() const { return m_serverVersion; }
     CatalogueClient *sharedClient() const { return m_sharedClient; }
 
-    // The update page, with `serverVersion` as its version query value.
-    QUrl updatePageAddress() const;
     Q_INVOKABLE void _launchURL();
 
     void classBegin() override { }
@@ -51,6 +49,8 @@ signals:
 
 private:
     void versionChecked(const FetchedVersion &fetched);
+    // The update page, with `serverVersion` as its version query value.
+    QUrl updatePageAddress() const;
 
     AppServices *m_services = nullptr;
     Phase m_phase = Pending;

@@ -39,15 +39,15 @@ QString scalarText(const QJsonValue &value)
     }
     return QString::fromUtf8(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact).sliced(1).chopped(1));
 }
-} // namespace
-
-QString SystemInfoState::infoTextFor(const QJsonValue &totalsize, const QJsonValue &version)
+// "\n" + the info line(s) for the answer's `totalsize` and `version`.
+QString infoTextFor(const QJsonValue &totalsize, const QJsonValue &version)
 {
     if (totalsize.isNull() || totalsize.isUndefined())
         return QStringLiteral("\nServer Size not available");
     return QStringLiteral("\nTotal Server Storage: ") + scalarText(totalsize) + QStringLiteral(" MB \n Version: ")
         + scalarText(version);
 }
+} // namespace
 
 void SystemInfoState::setOutcome(const OperationOutcome &outcome)
 {

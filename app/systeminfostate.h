@@ -2,7 +2,6 @@
 
 #include "service/operationoutcome.h"
 
-#include <QJsonValue>
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
@@ -31,8 +30,6 @@ public:
 
     static const QStringList &assetList();
     static QString document();
-    // "\n" + the info line(s) for the answer's `totalsize` and `version`.
-    static QString infoTextFor(const QJsonValue &totalsize, const QJsonValue &version);
 
     int assetIndex() const { return m_assetIndex; }
     QString asset() const { return assetList().at(m_assetIndex); }

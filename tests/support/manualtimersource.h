@@ -13,7 +13,6 @@ public:
     void singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> action) override;
 
     void advance(std::chrono::milliseconds by);
-    std::chrono::milliseconds now() const { return m_now; }
     int pendingCount() const;
 
 private:

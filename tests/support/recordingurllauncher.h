@@ -12,10 +12,9 @@ public:
     bool openUrl(const QUrl &url) override
     {
         opened.append(url);
-        return answer;
+        return true;
     }
     QList<QUrl> opened;
-    bool answer = true;
 };
 
 } // namespace tessarine::testing
