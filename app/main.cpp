@@ -1,4 +1,4 @@
-#include "app/tessarineapplication.h"
+#include "app/shell/tessarineapplication.h"
 
 #include <QQmlExtensionPlugin>
 

@@ -1,8 +1,10 @@
 # tessarine_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QML_TESTS <dir>] [ENVIRONMENT <k=v...>]
-#                    [LABELS <labels...>] [TIMEOUT <seconds>])
-# Every test runs under ctest with the offscreen platform, so no display is needed.
+#                    [LABELS <labels...>] [TIMEOUT <seconds>] [SOFTWARE_RENDERER_TOO])
+# Every test runs under ctest with the offscreen platform, so no display is needed. SOFTWARE_RENDERER_TOO runs the
+# same binary a second time as <name>_software on Qt Quick's software renderer, which machines without a usable GPU
+# get and which skips some effects.
 function(tessarine_add_test name)
-    cmake_parse_arguments(arg "" "QML_TESTS;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;ARGS" ${ARGN})
+    cmake_parse_arguments(arg "SOFTWARE_RENDERER_TOO" "QML_TESTS;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;ARGS" ${ARGN})
     qt_add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
     set(args ${arg_ARGS})
@@ -10,14 +12,24 @@ function(tessarine_add_test name)
         target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${arg_QML_TESTS}")
         list(APPEND args -input "${arg_QML_TESTS}")
     endif()
-    add_test(NAME ${name} COMMAND ${name} ${args})
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${arg_TIMEOUT}
-        LABELS "${arg_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${arg_ENVIRONMENT}")
+    set(environment "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${arg_ENVIRONMENT}")
+    set(variants "${name}|")
+    if(arg_SOFTWARE_RENDERER_TOO)
+        list(APPEND variants "${name}_software|QT_QUICK_BACKEND=software")
+    endif()
+    foreach(variant IN LISTS variants)
+        string(REPLACE "|" ";" parts "${variant}")
+        list(GET parts 0 test_name)
+        list(GET parts 1 backend)
+        add_test(NAME ${test_name} COMMAND ${name} ${args})
+        set_tests_properties(${test_name} PROPERTIES
+            TIMEOUT ${arg_TIMEOUT}
+            LABELS "${arg_LABELS}"
+            ENVIRONMENT "${environment};${backend}")
+    endforeach()
 endfunction()
 
 # tessarine_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> [SECONDS <n>] [CORPUS <dir>])

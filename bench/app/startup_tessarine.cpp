@@ -1,5 +1,5 @@
-#include "app/myappstate.h"
-#include "app/tessarineapplication.h"
+#include "app/shell/myappstate.h"
+#include "app/shell/tessarineapplication.h"
 #include "firstframe.h"
 
 #include <QQmlApplicationEngine>

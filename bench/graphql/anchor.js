@@ -8,7 +8,7 @@ const fs = require('fs');
 const path = require('path');
 const { parse, print, visit, Kind } = require(path.join(__dirname, '..', '..', 'tests', 'oracle', 'node_modules', 'graphql'));
 
-const folder = path.join(__dirname, 'documents');
+const folder = path.join(__dirname, '..', '..', 'app', 'documents');
 const documents = fs
   .readdirSync(folder)
   .filter((name) => name.endsWith('.graphql'))

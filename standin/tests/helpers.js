@@ -1,7 +1,10 @@
 // A stand-in on a free port for each suite, and a small HTTPS client that trusts the stand-in's CA and
 // reports everything a test may look at: status, headers, body bytes and how the body arrived.
+import { Kind, parse, print, visit } from 'graphql';
+import { readFileSync } from 'node:fs';
 import https from 'node:https';
 import { after, before } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { loadTls, startStandin } from '../src/server.js';
 
 export const tls = loadTls();
@@ -84,22 +87,36 @@ export function postGraphql(standin, query, variables) {
   return requestJson(standin, '/catalogue/graphql', { ...GRAPHQL_REQUEST, body: graphqlBody(query, variables) });
 }
 
-// The eight documents, as the app prints them.
-export const DOCUMENTS = {
-  version: 'query MovieSearch {\n  __typename\n  version\n}',
-  totalsize: 'query ExampleQuery {\n  __typename\n  totalsize\n  version\n}',
-  allMovieNames: 'query ExampleQuery {\n  __typename\n  allMovieNames\n}',
-  allSeriesNames: 'query ExampleQuery {\n  __typename\n  allSeriesNames\n}',
-  movie:
-    'query GetMovie($movieName: String!) {\n  __typename\n  movie(movie_name: $movieName) {\n    __typename\n' +
-    '    movie_name\n    size_mb\n    img_data\n    doodstream_code\n    streamtape_code\n    telegram\n  }\n}',
-  series:
-    'query GetMovie($seriesName: String!) {\n  __typename\n  series(series_name: $seriesName) {\n    __typename\n' +
-    '    series_name\n    moviename_ref\n  }\n}',
-  movieseries:
-    'query GetMovie($movieName: String!) {\n  __typename\n  movieseries(movie_name: $movieName) {\n    __typename\n' +
-    '    movie_name\n    size_mb\n    img_data\n    doodstream_code\n    streamtape_code\n  }\n}',
-  report:
-    'mutation ReportMovie($movieName: String!) {\n  __typename\n  report(movie_name: $movieName) {\n    __typename\n' +
-    '    is_reported\n  }\n}',
-};
+// The eight documents, read from the program's own files and prepared as the program sends them: a
+// `__typename` field first in the operation's selection set and in every field's selection set.
+const DOCUMENT_FOLDER = fileURLToPath(new URL('../../app/documents/', import.meta.url));
+const TYPENAME = { kind: Kind.FIELD, name: { kind: Kind.NAME, value: '__typename' } };
+
+function prepare(text) {
+  const withTypenames = visit(parse(text, { noLocation: true }), {
+    SelectionSet: {
+      leave(node, _key, parent) {
+        const owner = Array.isArray(parent) ? undefined : parent;
+        if (owner?.kind !== Kind.FIELD && owner?.kind !== Kind.OPERATION_DEFINITION) return undefined;
+        if (node.selections.some((s) => s.kind === Kind.FIELD && s.name.value === '__typename')) return undefined;
+        return { ...node, selections: [TYPENAME, ...node.selections] };
+      },
+    },
+  });
+  return print(withTypenames);
+}
+
+const documentFile = (name) => readFileSync(`${DOCUMENT_FOLDER}${name}.graphql`, 'utf8');
+
+export const DOCUMENTS = Object.fromEntries(
+  Object.entries({
+    version: 'version',
+    totalsize: 'totalsize',
+    allMovieNames: 'allmovienames',
+    allSeriesNames: 'allseriesnames',
+    movie: 'movie',
+    series: 'series',
+    movieseries: 'movieseries',
+    report: 'report',
+  }).map(([key, file]) => [key, prepare(documentFile(file))]),
+);

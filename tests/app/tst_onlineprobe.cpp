@@ -1,4 +1,4 @@
-#include "app/onlineprobe.h"
+#include "app/shell/onlineprobe.h"
 #include "platform/settings.h"
 #include "tests/support/httpstestserver.h"
 #include "tests/support/manualtimersource.h"

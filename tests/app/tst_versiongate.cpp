@@ -1,5 +1,5 @@
-#include "app/appservices.h"
-#include "app/myappstate.h"
+#include "app/common/appservices.h"
+#include "app/shell/myappstate.h"
 #include "platform/settings.h"
 #include "service/httplink.h"
 #include "tests/support/httpstestserver.h"

@@ -1,4 +1,5 @@
-#include "app/appservices.h"
+#include "app/common/appservices.h"
+#include "app/common/fonts.h"
 #include "platform/settings.h"
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
@@ -52,12 +53,43 @@ private:
     HttpLink *m_link = nullptr;
 };
 
+// What the views handed to the world outside: addresses to the browser, lines to the console.
+class OutsideRecord : public QObject {
+    Q_OBJECT
+
+public:
+    OutsideRecord(
+        testing::RecordingUrlLauncher &launcher, testing::RecordingConsole &console, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_launcher(launcher)
+        , m_console(console)
+    {
+    }
+
+    Q_INVOKABLE QStringList openedUrls() const
+    {
+        QStringList urls;
+        for (const QUrl &url : m_launcher.opened)
+            urls.append(url.toString(QUrl::FullyEncoded));
+        return urls;
+    }
+    Q_INVOKABLE QStringList consoleLines() const { return m_console.lines; }
+
+private:
+    testing::RecordingUrlLauncher &m_launcher;
+    testing::RecordingConsole &m_console;
+};
+
 // The views under test see fakes for everything outside the program, and the loopback catalogue above.
 class ViewsSetup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { trustExtraRoots({ testing::testCertificates().trusted.authority }); }
+    void applicationAvailable()
+    {
+        trustExtraRoots({ testing::testCertificates().trusted.authority });
+        loadFonts(QStringLiteral(TESSARINE_ASSETS_ROOT "assets"));
+    }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
@@ -66,7 +98,8 @@ public slots:
         m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
         m_catalogue->useLink(*m_link);
         m_services = std::make_unique<AppServices>(AppServices::Parts {
-            .settings = {},
+            .settings
+            = { .catalogueBase = m_catalogue->baseUrl(), .webBase = QUrl(QStringLiteral("https://web.test/")) },
             .console = &m_console,
             .timers = &m_timers,
             .urlLauncher = &m_launcher,
@@ -78,6 +111,8 @@ public slots:
         // The module's QML files live in the resources, where `import Tessarine` looks for them.
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Catalogue", m_catalogue.get());
+        m_outside = std::make_unique<OutsideRecord>(m_launcher, m_console);
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Outside", m_outside.get());
     }
 
     // Network objects must go while the application still exists.
@@ -98,6 +133,7 @@ private:
     std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<HttpLink> m_link;
     std::unique_ptr<AppServices> m_services;
+    std::unique_ptr<OutsideRecord> m_outside;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, ViewsSetup)

@@ -50,11 +50,22 @@ TestCase {
         compare(search.text, "zq", "typing goes on in the bar while the view is open");
     }
 
-    function test_tappingTheBarOpensTheView() {
+    function test_tappingTheBarOpensTheView_data() {
+        return [
+            { tag: "the text field", at: field => field.mapToItem(testCase, field.width / 2, field.height / 2) },
+            { tag: "the leading icon", at: field => field.mapToItem(testCase, -28, field.height / 2) },
+            { tag: "the padding at the end", at: field => field.mapToItem(testCase, field.width + 8, field.height / 2) },
+        ];
+    }
+
+    function test_tappingTheBarOpensTheView(data) {
         const search = makeSearch();
-        mouseClick(findChild(search, "searchField"));
+        const field = findChild(search, "searchField");
+        const point = data.at(field);
+        mouseClick(testCase, point.x, point.y);
         tryVerify(() => search.viewOpen);
         compare(search.text, "");
+        verify(field.activeFocus, "typing goes into the bar");
     }
 
     function test_choosingARowClosesTheViewAndFillsTheBar() {

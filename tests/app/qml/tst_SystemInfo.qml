@@ -70,6 +70,13 @@ TestCase {
         return item.visible;
     }
 
+    // The background picture on show; the others wait decoded but hidden.
+    function shownBackground(tab) {
+        const shown = [0, 1, 2, 3].map(i => findChild(tab.view, "background" + i)).filter(image => image.visible);
+        compare(shown.length, 1, "exactly one background shows");
+        return shown[0];
+    }
+
     function shownData(answer) {
         Catalogue.answer(200, answer || currentAnswer);
         const tab = makeTab();
@@ -128,7 +135,17 @@ TestCase {
         for (let i = 0; i < data.swipes; ++i)
             swipe(tab, data.dx, 10);
         compare(tab.view.systemState.asset, data.asset);
-        compare(findChild(tab.view, "background").source.toString().endsWith(data.asset), true);
+        verify(shownBackground(tab).source.toString().endsWith(data.asset), shownBackground(tab).source);
+    }
+
+    function test_aSwipeNeverShowsTheTabWithoutAPicture() {
+        const tab = shownData();
+        for (let i = 0; i < 4; ++i)
+            tryCompare(findChild(tab.view, "background" + i), "status", Image.Ready, 5000);
+        for (const dx of [160, 160, -160]) {
+            swipe(tab, dx, 10);
+            compare(shownBackground(tab).status, Image.Ready, "the next picture is there at once");
+        }
     }
 
     function test_aSlowDragChangesNothing() {
@@ -144,7 +161,7 @@ TestCase {
         swipe(tab, -160, 10);
         compare(tab.view.systemState.asset, "assets/asset4.png");
         tryVerify(() => showing(tab, "content"), 5000);
-        verify(findChild(tab.view, "background").source.toString().endsWith("assets/asset4.png"));
+        verify(shownBackground(tab).source.toString().endsWith("assets/asset4.png"));
     }
 
     function test_swipesNeverAskTheServiceAgain() {
@@ -184,13 +201,13 @@ TestCase {
         verify(showing(again, "content"));
         tryVerify(() => showing(again, "errorText"), 5000);
         verify(!showing(again, "content"));
-        verify(again.view.systemState.outcome.hasData, "the error outcome keeps the cached data");
+        verify(findChild(again.view, "query").outcome.hasData, "the error outcome keeps the cached data");
         verify(findChild(again.view, "errorText").text.indexOf("storage offline") >= 0);
     }
 
     function test_thePictureShowsAtThirtyPercentOverBlack() {
         const tab = shownData();
-        const background = findChild(tab.view, "background");
+        const background = shownBackground(tab);
         tryCompare(background, "status", Image.Ready);
         const reference = createTemporaryObject(plainPicture, testCase, { source: background.source });
         tryCompare(reference.children[0], "status", Image.Ready);
@@ -199,7 +216,6 @@ TestCase {
         reference.visible = false;
         waitForRendering(tab);
         const blended = grabImage(tab);
-        let checked = 0;
         for (const [x, y] of [[20, 20], [testCase.width - 30, 40], [40, testCase.height - 30], [testCase.width - 30, testCase.height - 40]]) {
             const source = plain.pixel(x, y);
             const shown = blended.pixel(x, y);
@@ -207,10 +223,8 @@ TestCase {
                 const expected = source[channel] * 0.3;
                 verify(Math.abs(shown[channel] - expected) <= 0.02,
                        `(${x},${y}) ${channel}: ${shown[channel]} is not 30 % of ${source[channel]}`);
-                ++checked;
             }
         }
-        compare(checked, 12);
     }
 
     function test_aFailureShowsTheErrorText() {
@@ -219,6 +233,8 @@ TestCase {
         tryVerify(() => showing(tab, "errorText"), 5000);
         verify(!showing(tab, "spinner"));
         verify(!showing(tab, "content"));
-        verify(findChild(tab.view, "errorText").text.length > 0);
+        const text = findChild(tab.view, "errorText").text;
+        verify(text.startsWith("Catalogue operation failed (transport failure: Answer could not be read (error: "), text);
+        verify(text.endsWith("GraphQL errors: [])"), text);
     }
 }

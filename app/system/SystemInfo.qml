@@ -15,14 +15,13 @@ HorizontalDragDetector {
     SystemInfoState {
         id: systemState
 
-        outcome: query.outcome
+        query: query
     }
 
     QueryBoundView {
         id: query
 
-        document: systemState.document
-        variables: ({})
+        objectName: "query"
     }
 
     Text {
@@ -48,16 +47,26 @@ HorizontalDragDetector {
         clip: true
 
         // Black at 30 % in destination-atop keeps the picture's colours at 30 % opacity: over the black
-        // canvas that is the picture at 30 % brightness.
-        Image {
-            objectName: "background"
-            anchors.fill: parent
-            source: AppServices.asset(systemState.asset)
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            horizontalAlignment: Image.AlignHCenter
-            verticalAlignment: Image.AlignVCenter
-            opacity: 0.3
+        // canvas that is the picture at 30 % brightness. All four pictures stay decoded (at the tab's size),
+        // so a swipe never shows the tab without one while the next decodes.
+        Repeater {
+            model: systemState.assetList
+
+            Image {
+                required property string modelData
+                required property int index
+
+                objectName: "background" + index
+                anchors.fill: parent
+                visible: index === systemState._assetIndex
+                source: AppServices.asset(modelData)
+                sourceSize: Qt.size(systemInfo.width, systemInfo.height)
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                horizontalAlignment: Image.AlignHCenter
+                verticalAlignment: Image.AlignVCenter
+                opacity: 0.3
+            }
         }
 
         Text {

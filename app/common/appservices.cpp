@@ -1,4 +1,4 @@
-#include "app/appservices.h"
+#include "app/common/appservices.h"
 
 namespace tessarine {
 

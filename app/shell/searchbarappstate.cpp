@@ -1,4 +1,4 @@
-#include "app/searchbarappstate.h"
+#include "app/shell/searchbarappstate.h"
 
 namespace tessarine {
 

@@ -1,5 +1,6 @@
-#include "app/versioncheck.h"
+#include "app/shell/versioncheck.h"
 
+#include "app/common/wiredocument.h"
 #include "service/catalogueclient.h"
 #include "service/operation.h"
 
@@ -9,7 +10,7 @@ void fetchversion(HttpLink &link, QObject *context, std::function<void(const Fet
 {
     // Dropped once its one answer has been read; its cache dies with it, so the check always asks.
     auto *client = new CatalogueClient(link, context);
-    client->query(Operation::fromText(u"query MovieSearch { version }"), client,
+    client->query(Operation::fromText(wireDocument(QStringLiteral("version"))), client,
         [client, done = std::move(done)](const OperationOutcome &outcome) {
             client->deleteLater();
             if (outcome.error()) {

@@ -1,4 +1,4 @@
-#include "app/movielistscreenstate.h"
+#include "app/shell/movielistscreenstate.h"
 
 namespace tessarine {
 

@@ -38,6 +38,7 @@ AppFrame {
             }
 
             Label {
+                objectName: "outdatedLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Your app version is outdated.\nPlease update to the latest version."
                 horizontalAlignment: Text.AlignHCenter
@@ -46,12 +47,11 @@ AppFrame {
                 font.weight: 200
             }
 
-            Button {
+            RaisedButton {
                 objectName: "updateNow"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Update Now"
-                font.capitalization: Font.MixedCase
-                highlighted: true
+                color: Material.accentColor
                 onClicked: application.updateRequested()
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/operationoutcome.h"
+#include "app/common/queryboundstate.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -9,14 +9,13 @@
 namespace tessarine {
 
 // The System tab: the server's storage and version over one of four background pictures that a
-// horizontal swipe steps through. The view feeds it the outcomes of its `totalsize` query.
-class SystemInfoState : public QObject {
+// horizontal swipe steps through, over the outcomes of the `totalsize` query.
+class SystemInfoState : public QueryBoundState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int _assetIndex READ assetIndex NOTIFY assetIndexChanged)
     Q_PROPERTY(QString asset READ asset NOTIFY assetIndexChanged)
-    Q_PROPERTY(QString document READ document CONSTANT)
-    Q_PROPERTY(tessarine::OperationOutcome outcome READ outcome WRITE setOutcome NOTIFY outcomeChanged)
+    Q_PROPERTY(QStringList assetList READ assetList CONSTANT)
     Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(QString infoText READ infoText NOTIFY outcomeChanged)
@@ -26,17 +25,14 @@ public:
     enum Content { ErrorContent, LoadingContent, DataContent };
     Q_ENUM(Content)
 
-    using QObject::QObject;
+    using QueryBoundState::QueryBoundState;
 
     static const QStringList &assetList();
-    static QString document();
 
     int assetIndex() const { return m_assetIndex; }
     QString asset() const { return assetList().at(m_assetIndex); }
-    const OperationOutcome &outcome() const { return m_outcome; }
-    void setOutcome(const OperationOutcome &outcome);
     Content content() const;
-    QString errorText() const { return m_outcome.errorText(); }
+    QString errorText() const { return outcome().errorText(); }
     QString infoText() const;
 
     Q_INVOKABLE void changeAsset(int index);
@@ -45,11 +41,12 @@ public:
 
 signals:
     void assetIndexChanged();
-    void outcomeChanged();
+
+protected:
+    QString document() const override;
 
 private:
     int m_assetIndex = 0;
-    OperationOutcome m_outcome;
 };
 
 } // namespace tessarine

@@ -35,6 +35,15 @@ Item {
             color: Material.dialogColor
         }
 
+        // A tap anywhere on the bar (the icon, the padding) opens the view, as a tap in the field does.
+        TapHandler {
+            objectName: "barTap"
+            onTapped: {
+                field.forceActiveFocus();
+                view.open();
+            }
+        }
+
         contentItem: RowLayout {
             spacing: 16
 

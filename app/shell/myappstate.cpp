@@ -1,8 +1,8 @@
-#include "app/myappstate.h"
+#include "app/shell/myappstate.h"
 
-#include "app/appservices.h"
-#include "app/onlineprobe.h"
-#include "app/versioncheck.h"
+#include "app/common/appservices.h"
+#include "app/shell/onlineprobe.h"
+#include "app/shell/versioncheck.h"
 #include "platform/addresses.h"
 #include "platform/console.h"
 #include "platform/urllauncher.h"

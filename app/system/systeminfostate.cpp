@@ -1,4 +1,6 @@
-#include "app/systeminfostate.h"
+#include "app/system/systeminfostate.h"
+
+#include "app/common/wiredocument.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,9 +16,9 @@ const QStringList &SystemInfoState::assetList()
     return assets;
 }
 
-QString SystemInfoState::document()
+QString SystemInfoState::document() const
 {
-    return QStringLiteral("query ExampleQuery { totalsize, version }");
+    return wireDocument(QStringLiteral("totalsize"));
 }
 
 namespace {
@@ -49,19 +51,11 @@ QString infoTextFor(const QJsonValue &totalsize, const QJsonValue &version)
 }
 } // namespace
 
-void SystemInfoState::setOutcome(const OperationOutcome &outcome)
-{
-    if (outcome == m_outcome)
-        return;
-    m_outcome = outcome;
-    emit outcomeChanged();
-}
-
 SystemInfoState::Content SystemInfoState::content() const
 {
-    if (m_outcome.hasError())
+    if (outcome().hasError())
         return ErrorContent;
-    if (m_outcome.isLoading() || !m_outcome.hasData())
+    if (outcome().isLoading() || !outcome().hasData())
         return LoadingContent;
     return DataContent;
 }
@@ -70,7 +64,7 @@ QString SystemInfoState::infoText() const
 {
     if (content() != DataContent)
         return {};
-    const QJsonObject &data = *m_outcome.data();
+    const QJsonObject &data = *outcome().data();
     return infoTextFor(data.value(QLatin1String("totalsize")), data.value(QLatin1String("version")));
 }
 

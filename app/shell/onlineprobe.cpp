@@ -1,4 +1,4 @@
-#include "app/onlineprobe.h"
+#include "app/shell/onlineprobe.h"
 
 #include "platform/console.h"
 #include "platform/timersource.h"

@@ -1,7 +1,7 @@
-#include "app/tessarineapplication.h"
+#include "app/shell/tessarineapplication.h"
 
-#include "app/appservices.h"
-#include "app/fonts.h"
+#include "app/common/appservices.h"
+#include "app/common/fonts.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
@@ -47,7 +47,7 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Tessarine/MyApp.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml")));
     // Only the spinner shows until the version check answers; the fonts load while it travels.
     loadFonts(programDir + QStringLiteral("/assets"));
     if (loaded)

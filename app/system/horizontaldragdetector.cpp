@@ -1,4 +1,4 @@
-#include "app/horizontaldragdetector.h"
+#include "app/system/horizontaldragdetector.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
