@@ -63,12 +63,17 @@ endfunction()
 
 # tessarine_add_gtest(<name> SOURCES <files...> LIBRARIES <targets...> [TIMEOUT <seconds>])
 # A GoogleTest binary for the code without Qt (the store); one ctest test runs all of its cases.
+# Cross-compiled, GoogleTest is built from Debian's sources for the target; under Wine every test needs the prefix
+# made first (the wine_prefix fixture).
 function(tessarine_add_gtest name)
     cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
-    find_package(GTest REQUIRED)
+    tessarine_find_gtest()
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
     add_test(NAME ${name} COMMAND ${name})
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+    endif()
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 300)
     endif()
@@ -76,3 +81,24 @@ function(tessarine_add_gtest name)
         TIMEOUT ${arg_TIMEOUT}
         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
+
+# GoogleTest: the installed one natively; built from Debian's sources (package googletest) when cross-compiling,
+# with a test that makes the Wine prefix once, before the tests that need it run side by side.
+macro(tessarine_find_gtest)
+    if(NOT CMAKE_CROSSCOMPILING)
+        find_package(GTest REQUIRED)
+    elseif(NOT TARGET GTest::gtest)
+        set(TESSARINE_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest's sources, built for the target")
+        set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+        set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+        add_subdirectory("${TESSARINE_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+        if(NOT TARGET GTest::gtest)
+            add_library(GTest::gtest ALIAS gtest)
+            add_library(GTest::gtest_main ALIAS gtest_main)
+        endif()
+        if(CMAKE_CROSSCOMPILING_EMULATOR)
+            add_test(NAME wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+            set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+        endif()
+    endif()
+endmacro()

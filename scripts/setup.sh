@@ -16,6 +16,9 @@ apt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
+  # The Windows side of the store: cross-built with mingw-w64 (GoogleTest from the googletest sources above), run
+  # under Wine.
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 wine
 )
 # Node may come from elsewhere (it carries its own npm); Debian's packages only when there is none.
 command -v node >/dev/null && command -v npm >/dev/null || apt_packages+=(nodejs npm)

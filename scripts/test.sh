@@ -11,6 +11,11 @@ cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 
+# The parts without Qt, cross-built for Windows and tested under Wine in a prefix of their own (build/windows).
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+
 # libFuzzer needs clang, so the fuzz targets live in a build of their own; each runs for a bounded time.
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

@@ -5,35 +5,60 @@
 
 namespace tessarine::store {
 
-void BoxIndex::apply(const FrameSpan &span, Key &&key, bool deletion)
+Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
 {
-    if (!deletion) {
-        auto [place, added] = written_.try_emplace(std::move(key));
-        if (added)
-            ++live_;
-        else
-            ++deleted_;
-        place->second.frame = span;
-        return;
-    }
-    // A deletion frame for an absent key changes nothing.
-    if (written_.erase(key) > 0) {
-        --live_;
-        ++deleted_;
-    }
-}
+    std::vector<ScannedFrame> frames;
+    auto scan = scanFrames(file, [&frames](const ScannedFrame &frame) { frames.push_back(frame); });
+    if (!scan.ok())
+        return scan;
 
-Result<void> BoxIndex::decodeValues(std::span<const std::uint8_t> file)
-{
-    for (auto &[key, written] : written_) {
-        auto body = decodeFrameAt(file, written.frame);
-        if (!body.ok())
-            return body.error();
-        if (!body.value().value)
-            return StoreError { "The frame of a present key became a deletion frame while the box opened." };
-        written.value = std::move(*body.value().value);
+    // Each frame brings at most one new key: with room for all of them, the table never grows while it fills.
+    written_.reserve(frames.size());
+    // A deletion only marks its entry while the frames are applied, so that the entries the value frames went to
+    // stay where `holders` points.
+    const auto isRemoved = [](const Written &entry) { return entry.frame.length == 0; };
+    std::vector<Written *> holders(frames.size(), nullptr);
+    bool removedAny = false;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const ScannedFrame &frame = frames[i];
+        auto entry = written_.find(frame.key);
+        const bool present = entry != written_.end() && !isRemoved(entry->second);
+        if (frame.isDeletion()) {
+            // A deletion frame for an absent key changes nothing.
+            if (present) {
+                entry->second.frame.length = 0;
+                --live_;
+                ++deleted_;
+                removedAny = true;
+            }
+            continue;
+        }
+        if (entry == written_.end())
+            entry = written_.emplace(Key(frame.key), Written {}).first;
+        if (present)
+            ++deleted_;
+        else
+            ++live_;
+        entry->second.frame = frame.span;
+        holders[i] = &entry->second;
     }
-    return {};
+
+    // Only the frame an entry ends with builds its value; in file order, the reads go forward through the file.
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        Written *holder = holders[i];
+        if (!holder || holder->frame != frames[i].span)
+            continue;
+        auto value = decodeValueOf(file, frames[i]);
+        if (!value.ok())
+            return value.error();
+        holder->value = std::move(value).value();
+    }
+    if (removedAny)
+        std::erase_if(written_, [&isRemoved](const auto &entry) { return isRemoved(entry.second); });
+    // When most frames replaced earlier ones, the room reserved for every frame goes back.
+    if (written_.bucket_count() > 4 * written_.size())
+        written_.rehash(0);
+    return scan;
 }
 
 const Value *BoxIndex::find(const Key &key) const

@@ -26,11 +26,10 @@ namespace tessarine::store {
 // guess that a later write may still take back.
 class BoxIndex {
 public:
-    // Takes one frame of the data file, in file order, while the box opens; its value comes later, from
-    // decodeValues(), and only if no later frame replaces it.
-    void apply(const FrameSpan &span, Key &&key, bool deletion);
-    // Builds the value of every key present from the frame that holds it in `file`.
-    Result<void> decodeValues(std::span<const std::uint8_t> file);
+    // Fills the empty index from a whole data file while the box opens, in one pass over its frames: each frame's
+    // key is looked up as a view into `file`, and only the value each present key ends with is built, in file order.
+    // Answers where the frames stop, as scanFrames() does, or the message of the first frame that cannot be decoded.
+    Result<FrameScan> load(std::span<const std::uint8_t> file);
 
     // The value that get answers for `key`: the latest put's, written or not; null when the key is not present.
     const Value *find(const Key &key) const;
@@ -67,8 +66,8 @@ private:
     std::vector<Written *> writtenByOffset();
     void popPending(const Key &key);
 
-    std::unordered_map<Key, Written, KeyHash> written_;
-    std::unordered_map<Key, std::deque<Value>, KeyHash> pending_; // per key, oldest put first
+    std::unordered_map<Key, Written, KeyHash, KeyEqual> written_;
+    std::unordered_map<Key, std::deque<Value>, KeyHash, KeyEqual> pending_; // per key, oldest put first
     std::deque<StagedPut> staged_; // oldest first: writes finish in call order
     std::size_t live_ = 0;
     std::size_t deleted_ = 0;

@@ -1,7 +1,5 @@
 #include "store/boxstorage.h"
 
-#include "store/framereader.h"
-
 #include <algorithm>
 #include <memory>
 
@@ -116,12 +114,9 @@ Result<void> BoxStorage::load(BoxIndex &index, std::vector<std::string> &log)
         return read.error();
 
     const std::span<const std::uint8_t> file { bytes.get(), read.value() };
-    auto scan = scanFrames(file,
-        [&index](const FrameSpan &span, Key &&key, bool deletion) { index.apply(span, std::move(key), deletion); });
+    auto scan = index.load(file);
     if (!scan.ok())
         return scan.error();
-    if (auto decoded = index.decodeValues(file); !decoded.ok())
-        return decoded;
     if (scan.value().damaged) {
         log.emplace_back("Recovering corrupted box.");
         if (auto truncated = appender_->truncate(scan.value().end); !truncated.ok())

@@ -35,6 +35,11 @@ template <typename Decode> auto catchUndecodable(Decode decode) -> Result<declty
 
 Result<Key> ByteReader::readKey()
 {
+    return catchUndecodable([this] { return Key(decodeKey()); });
+}
+
+Result<KeyView> ByteReader::readKeyView()
+{
     return catchUndecodable([this] { return decodeKey(); });
 }
 
@@ -127,16 +132,16 @@ Value ByteReader::readList(std::uint64_t smallestElement, ReadElement readElemen
     }
 }
 
-Key ByteReader::decodeKey()
+KeyView ByteReader::decodeKey()
 {
     switch (readByte()) {
     case 0:
-        return Key(std::int64_t(readUint32()));
+        return KeyView::ofNumber(readUint32());
     case 1: {
         const std::string_view text = readChars(readByte());
         if (auto valid = checkUtf8(text); !valid.ok())
             throw Undecodable { valid.error() };
-        return Key(std::string(text));
+        return KeyView::ofText(text);
     }
     default:
         fail("Unsupported key type. Frame might be corrupted.");
@@ -196,7 +201,7 @@ template <bool Build> Value ByteReader::decodeValue(int depth)
         require(count, 2);
         references.keys.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
-            references.keys.push_back(decodeKey());
+            references.keys.emplace_back(decodeKey());
         return build(std::move(references));
     }
     case 16:

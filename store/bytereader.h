@@ -22,6 +22,8 @@ public:
     }
 
     Result<Key> readKey();
+    // The key as a view into the region's bytes, checked as readKey() checks it.
+    Result<KeyView> readKeyView();
     Result<Value> readValue();
     // Passes over one value with every check that readValue() makes, without building it: what an open does for the
     // many values that later frames replace.
@@ -40,7 +42,7 @@ private:
     // A 4-byte count and that many elements, each at least `smallestElement` bytes long.
     template <typename List, bool Build, typename ReadElement>
     Value readList(std::uint64_t smallestElement, ReadElement readElement);
-    Key decodeKey();
+    KeyView decodeKey();
     template <bool Build> Value decodeValue(int depth);
 
     std::span<const std::uint8_t> region_;

@@ -20,39 +20,35 @@ Result<FrameBody> decodeFrameBody(std::span<const std::uint8_t> body)
     return FrameBody { std::move(key).value(), std::move(value).value() };
 }
 
-Result<FrameBody> decodeFrameAt(std::span<const std::uint8_t> file, const FrameSpan &span)
+Result<std::optional<ScannedFrame>> readFrameAt(std::span<const std::uint8_t> file, std::uint64_t offset)
 {
-    return decodeFrameBody(file.subspan(span.offset + 4, span.length - 8));
+    const std::uint64_t rest = file.size() - offset;
+    if (rest < 4)
+        return std::optional<ScannedFrame>();
+    const std::uint32_t length = loadUint32(file.data() + offset);
+    if (length < 8 || rest < length)
+        return std::optional<ScannedFrame>();
+    const auto frame = file.subspan(offset, length);
+    if (crc32(frame.first(length - 4)) != loadUint32(frame.data() + length - 4))
+        return std::optional<ScannedFrame>();
+
+    ByteReader reader(frame.subspan(4, length - 8));
+    auto key = reader.readKeyView();
+    if (!key.ok())
+        return key.error();
+    const ScannedFrame scanned { FrameSpan { offset, length }, key.value(),
+        std::uint32_t(length - 4 - reader.remaining()) };
+    if (!scanned.isDeletion()) {
+        if (auto checked = reader.checkValue(); !checked.ok())
+            return checked.error();
+    }
+    return std::optional<ScannedFrame>(scanned);
 }
 
-Result<FrameScan> scanFrames(
-    std::span<const std::uint8_t> file, const std::function<void(const FrameSpan &, Key &&, bool deletion)> &onFrame)
+Result<Value> decodeValueOf(std::span<const std::uint8_t> file, const ScannedFrame &frame)
 {
-    std::uint64_t p = 0;
-    while (p < file.size()) {
-        const std::uint64_t rest = file.size() - p;
-        if (rest < 4)
-            return FrameScan { p, true };
-        const std::uint32_t length = loadUint32(file.data() + p);
-        if (length < 8 || rest < length)
-            return FrameScan { p, true };
-        const auto frame = file.subspan(p, length);
-        if (crc32(frame.first(length - 4)) != loadUint32(frame.data() + length - 4))
-            return FrameScan { p, true };
-
-        ByteReader reader(frame.subspan(4, length - 8));
-        auto key = reader.readKey();
-        if (!key.ok())
-            return key.error();
-        const bool deletion = reader.remaining() == 0;
-        if (!deletion) {
-            if (auto checked = reader.checkValue(); !checked.ok())
-                return checked.error();
-        }
-        onFrame(FrameSpan { p, length }, std::move(key).value(), deletion);
-        p += length;
-    }
-    return FrameScan { p, false };
+    ByteReader reader(file.subspan(frame.span.offset + frame.valueStart, frame.span.length - 4 - frame.valueStart));
+    return reader.readValue();
 }
 
 } // namespace tessarine::store

@@ -2,11 +2,11 @@
 
 #include "store/framespan.h"
 #include "store/key.h"
+#include "store/keyview.h"
 #include "store/result.h"
 #include "store/value.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -29,15 +29,41 @@ struct FrameScan {
 // nothing outside `body`; bytes left after the value are passed over.
 Result<FrameBody> decodeFrameBody(std::span<const std::uint8_t> body);
 
-// decodeFrameBody() for the frame at `span` of a data file.
-Result<FrameBody> decodeFrameAt(std::span<const std::uint8_t> file, const FrameSpan &span);
+// A frame that passed the length and checksum tests, with its key read and its value, if it has one, checked.
+struct ScannedFrame {
+    FrameSpan span;
+    // A view into the file's bytes.
+    KeyView key;
+    // Where the value starts, counted from the frame's first byte; the checksum's offset for a deletion frame.
+    std::uint32_t valueStart = 0;
+    bool isDeletion() const { return valueStart == span.length - 4; }
+};
 
-// Goes through the frames of a whole data file in order, decoding each one's key and checking its value as
-// decodeFrameBody() would, and hands each key to `onFrame` with whether the frame deletes it. Values are not built
-// here: most are replaced by later frames, so the caller builds only those it keeps (decodeFrameAt()).
-// A bad frame ends the scan (it and all that follows are to be dropped); a frame with a good checksum that cannot be
-// decoded fails the whole scan with the decoder's message.
-Result<FrameScan> scanFrames(
-    std::span<const std::uint8_t> file, const std::function<void(const FrameSpan &, Key &&, bool deletion)> &onFrame);
+// Reads the frame at `offset` of a whole data file: the frame, or nothing when it is bad (cut short, too short a
+// length, wrong checksum), or the decoder's message when it passes those tests but its key or value cannot be
+// decoded. The value is checked as decodeFrameBody() would check it, not built: most values are replaced by later
+// frames, so the caller builds only those it keeps (decodeValueOf()).
+Result<std::optional<ScannedFrame>> readFrameAt(std::span<const std::uint8_t> file, std::uint64_t offset);
+
+// Builds the value of a value frame that readFrameAt() found in `file`.
+Result<Value> decodeValueOf(std::span<const std::uint8_t> file, const ScannedFrame &frame);
+
+// Goes through the frames of a whole data file in order and hands each one to `onFrame`. A bad frame ends the scan
+// (it and all that follows are to be dropped); a frame with a good checksum that cannot be decoded fails the whole
+// scan with the decoder's message.
+template <typename OnFrame> Result<FrameScan> scanFrames(std::span<const std::uint8_t> file, OnFrame &&onFrame)
+{
+    std::uint64_t offset = 0;
+    while (offset < file.size()) {
+        auto frame = readFrameAt(file, offset);
+        if (!frame.ok())
+            return frame.error();
+        if (!frame.value())
+            return FrameScan { offset, true };
+        onFrame(*frame.value());
+        offset += frame.value()->span.length;
+    }
+    return FrameScan { offset, false };
+}
 
 } // namespace tessarine::store

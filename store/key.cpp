@@ -20,9 +20,10 @@ Result<void> Key::check() const
     return checkUtf8(text());
 }
 
-std::size_t Key::hash() const
+std::size_t KeyView::hash() const
 {
-    return isText() ? std::hash<std::string> {}(text()) : std::hash<std::int64_t> {}(number()) ^ 0x9E3779B97F4A7C15u;
+    return isText() ? std::hash<std::string_view> {}(text())
+                    : std::hash<std::int64_t> {}(number()) ^ std::size_t(0x9E3779B97F4A7C15u);
 }
 
 } // namespace tessarine::store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/keyview.h"
 #include "store/result.h"
 
 #include <cstddef>
@@ -32,6 +33,13 @@ public:
         : data_(std::string(text))
     {
     }
+    explicit Key(KeyView view)
+    {
+        if (view.isText())
+            data_ = std::string(view.text());
+        else
+            data_ = view.number();
+    }
 
     bool isText() const { return data_.index() == 1; }
     const std::string &text() const { return std::get<1>(data_); }
@@ -40,21 +48,28 @@ public:
     // Whether the key fits the file format: the text's length and encoding, or the integer's range.
     Result<void> check() const;
 
-    bool operator==(const Key &other) const
+    KeyView view() const
     {
-        if (data_.index() != other.data_.index())
-            return false;
-        return isText() ? *std::get_if<1>(&data_) == *std::get_if<1>(&other.data_)
-                        : *std::get_if<0>(&data_) == *std::get_if<0>(&other.data_);
+        return isText() ? KeyView::ofText(*std::get_if<1>(&data_)) : KeyView::ofNumber(*std::get_if<0>(&data_));
     }
-    std::size_t hash() const;
+    bool operator==(const Key &other) const { return view() == other.view(); }
 
 private:
     std::variant<std::int64_t, std::string> data_;
 };
 
+// Hashing and equality for maps keyed by Key that can be searched with a KeyView, without making a Key first.
 struct KeyHash {
-    std::size_t operator()(const Key &key) const { return key.hash(); }
+    using is_transparent = void;
+    std::size_t operator()(const Key &key) const { return key.view().hash(); }
+    std::size_t operator()(KeyView key) const { return key.hash(); }
+};
+
+struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(const Key &a, const Key &b) const { return a == b; }
+    bool operator()(KeyView a, const Key &b) const { return a == b.view(); }
+    bool operator()(const Key &a, KeyView b) const { return a.view() == b; }
 };
 
 } // namespace tessarine::store

@@ -46,6 +46,21 @@ StoreError systemError(const std::string &what, const std::string &path, DWORD e
     return { what + " " + path + ": " + describe(error) };
 }
 
+// Beyond MAX_PATH characters (248 for a folder), only the long form "\\?\C:\..." or "\\?\UNC\server\share\..."
+// reaches a file. That form skips the system's clean-up of the path, so separators are made backslashes first;
+// relative paths are left as they are.
+std::wstring longForm(std::wstring path)
+{
+    if (path.size() < MAX_PATH - 12 || path.starts_with(L"\\\\?\\"))
+        return path;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\')
+        return L"\\\\?\\" + path;
+    if (path.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return path;
+}
+
 // Paths arrive in UTF-8; the wide-character API is the only one that takes every file name.
 Result<std::wstring> widen(const std::string &path)
 {
@@ -59,7 +74,7 @@ Result<std::wstring> widen(const std::string &path)
         return systemError("Invalid path", path, GetLastError());
     std::wstring wide(std::size_t(size), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, wide.data(), size);
-    return wide;
+    return longForm(std::move(wide));
 }
 
 class Handle {

@@ -1,7 +1,7 @@
 // Opens "myBox" in the given folder and stores <count> values under distinct keys, one put each.
 #include "store/boxstore.h"
 #include "store/inlinefileworkrunner.h"
-#include "store/posixfilesystem.h"
+#include "store/nativefilesystem.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
         std::cerr << "usage: store_put_probe <folder> <count>\n";
         return 2;
     }
-    PosixFileSystem files;
+    NativeFileSystem files;
     InlineFileWorkRunner runner;
     BoxStore store(files, runner);
     store.setFolder(argv[1]);

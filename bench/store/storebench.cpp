@@ -1,186 +1,220 @@
-// The store's speed beside its physical limits, measured in the same run: opening a data file of 100,000 frames
-// against `cat` reading the same bytes, compaction against `cp` copying them, and puts per second. Wall-clock time
-// throughout, since the anchors' work happens in child processes.
+// The store's speed beside its limits. Each figure alternates the store's run with its anchors' runs, round by round
+// (A B A B ...), and gives the median of the round-by-round ratios with their spread (lowest-highest):
+//  - opening a box of 100,000 frames against reading the same bytes in this process and taking their CRC-32, the
+//    floor of any open that checks every frame (and, on POSIX, against `cat`, which is mostly process start-up);
+//  - opening boxes whose keys are all distinct, from 10,000 to 1,000,000 frames: the time per frame should not grow;
+//  - compaction against the system's copy, plain and with what compaction promises (the copy forced to the device,
+//    a durable rename);
+//  - puts, one write each.
+// Wall-clock time throughout: the anchors' work partly happens in the kernel or in other processes.
+#include "alternation.h"
 #include "store/boxstorage.h"
 #include "store/boxstore.h"
 #include "store/bytewriter.h"
+#include "store/crc32.h"
 #include "store/inlinefileworkrunner.h"
-#include "store/posixfilesystem.h"
+#include "store/nativefilesystem.h"
+#include "systemcopy.h"
 
-#include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <fcntl.h>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
+#include <memory>
+#include <random>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace tessarine::store;
+using namespace tessarine::store::bench;
 
 namespace {
 
-constexpr int frameCount = 100000;
+using Clock = std::chrono::steady_clock;
 
-// A folder holding mybox.hive with 100,000 frames: 1,000 keys written 100 times each, 100-byte text values, as a
-// long-lived box that was never compacted would look. `live` makes every key distinct instead (nothing to drop).
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A fresh folder holding mybox.hive with `frames` frames of 100-byte text values. With `keys` below `frames`, the
+// keys repeat in turn, as in a long-lived box that was never compacted; with `keys` equal to `frames`, each is new.
 class DataFolder {
 public:
-    explicit DataFolder(bool live)
+    DataFolder(std::size_t frames, std::size_t keys)
+        : keys_(keys)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessarine-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
+        path_ = std::filesystem::temp_directory_path() / ("tessarine-bench-" + std::to_string(std::random_device {}()));
+        std::filesystem::create_directories(path_);
         ByteWriter writer;
-        for (int i = 0; i < frameCount; ++i) {
+        for (std::size_t i = 0; i < frames; ++i) {
             const Value value(std::string(100, char('a' + i % 26)));
-            if (!writer.writeFrame(Key("key-" + std::to_string(live ? i : i % 1000)), &value).ok())
+            if (!writer.writeFrame(Key("key-" + std::to_string(i % keys)), &value).ok())
                 throw std::runtime_error("encoding failed");
         }
         std::ofstream(hive(), std::ios::binary)
             .write(reinterpret_cast<const char *>(writer.bytes().data()), std::streamsize(writer.bytes().size()));
     }
-    ~DataFolder() { std::filesystem::remove_all(path); }
+    DataFolder(const DataFolder &) = delete;
+    DataFolder &operator=(const DataFolder &) = delete;
+    ~DataFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
 
-    std::string hive() const { return (path / "mybox.hive").string(); }
-    std::size_t bytes() const { return std::filesystem::file_size(hive()); }
+    std::string folder() const { return path_.string(); }
+    std::string file(const char *name) const { return (path_ / name).string(); }
+    std::string hive() const { return file("mybox.hive"); }
+    double megabytes() const { return double(std::filesystem::file_size(hive())) / 1e6; }
+    std::size_t keys() const { return keys_; }
 
-    std::filesystem::path path;
+private:
+    std::filesystem::path path_;
+    std::size_t keys_;
 };
 
-void run(std::vector<std::string> arguments, const char *output = "/dev/null")
-{
-    std::vector<char *> argv;
-    for (std::string &a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + arguments[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(arguments[0] + " failed");
-}
+NativeFileSystem files;
+InlineFileWorkRunner runner;
 
-void setBytes(benchmark::State &state, std::size_t bytes)
+// Opens "myBox" in the folder and checks that every key came back; closing the box is left out of the figure.
+double timeOpen(const DataFolder &data)
 {
-    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
-    state.counters["file_MB"] = double(bytes) / 1e6;
-}
-
-void BM_Open(benchmark::State &state)
-{
-    DataFolder folder(false);
-    PosixFileSystem files;
-    InlineFileWorkRunner runner;
-    for (auto _ : state) {
-        BoxStore store(files, runner);
-        store.setFolder(folder.path.string());
-        bool opened = false;
-        store.openBox("myBox",
-            [&](Result<std::shared_ptr<Box>> box) { opened = box.ok() && box.value()->liveEntries() == 1000; });
-        if (!opened)
-            state.SkipWithError("open failed");
-    }
-    setBytes(state, folder.bytes());
-}
-
-void BM_CatAnchor(benchmark::State &state)
-{
-    DataFolder folder(false);
-    for (auto _ : state)
-        run({ "cat", folder.hive() });
-    setBytes(state, folder.bytes());
-}
-
-// Starting a process costs something whatever it reads; this shows how much of the cat figure that is.
-void BM_CatEmptyFile(benchmark::State &state)
-{
-    DataFolder folder(false);
-    const std::string empty = (folder.path / "empty").string();
-    std::ofstream { empty };
-    for (auto _ : state)
-        run({ "cat", empty });
-}
-
-void BM_Compact(benchmark::State &state)
-{
-    DataFolder folder(true);
-    PosixFileSystem files;
-    std::vector<std::string> log;
-    auto opened = BoxStorage::open(files, folder.path.string(), "mybox", log);
-    if (!opened.ok()) {
-        state.SkipWithError(opened.error().message.c_str());
-        return;
-    }
-    auto &storage = *opened.value().storage;
-    const auto frames = opened.value().index.writtenFrames();
-    for (auto _ : state) {
-        // Every frame is live, so each compaction copies the whole file: the same bytes cp copies.
-        if (!storage.compact(frames).ok())
-            state.SkipWithError("compaction failed");
-    }
-    setBytes(state, folder.bytes());
-}
-
-void BM_CpAnchor(benchmark::State &state)
-{
-    DataFolder folder(true);
-    const std::string copy = (folder.path / "copy").string();
-    for (auto _ : state)
-        run({ "cp", folder.hive(), copy });
-    setBytes(state, folder.bytes());
-}
-
-// cp does not force its copy to the device; compaction must (see BoxStorage::compact), so this is its fairer anchor.
-void BM_CpSyncAnchor(benchmark::State &state)
-{
-    DataFolder folder(true);
-    const std::string copy = (folder.path / "copy").string();
-    for (auto _ : state) {
-        run({ "cp", folder.hive(), copy });
-        const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-        ::fsync(fd);
-        ::close(fd);
-    }
-    setBytes(state, folder.bytes());
-}
-
-void BM_Put(benchmark::State &state)
-{
-    DataFolder folder(false);
-    std::filesystem::remove(folder.hive());
-    PosixFileSystem files;
-    InlineFileWorkRunner runner;
     BoxStore store(files, runner);
-    store.setFolder(folder.path.string());
-    std::shared_ptr<Box> box;
-    store.openBox("myBox", [&](Result<std::shared_ptr<Box>> opened) { box = opened.value(); });
-    const std::string token(100, 't');
-    long i = 0;
-    bool failed = false;
-    for (auto _ : state)
-        box->put("key-" + std::to_string(i++), Value(token), [&](Result<void> put) { failed |= !put.ok(); });
-    if (failed)
-        state.SkipWithError("a put failed");
-    state.SetItemsProcessed(state.iterations());
+    store.setFolder(data.folder());
+    bool opened = false;
+    const auto start = Clock::now();
+    store.openBox("myBox",
+        [&](Result<std::shared_ptr<Box>> box) { opened = box.ok() && box.value()->liveEntries() == data.keys(); });
+    const double elapsed = millisecondsSince(start);
+    if (!opened)
+        throw std::runtime_error("open failed");
+    return elapsed;
+}
+
+// The least an open that checks every frame has to do: read the file in one piece and take the CRC-32 of every
+// byte of it, through the same file-system seam.
+double timeReadAndCrc(const DataFolder &data)
+{
+    static std::uint32_t sink = 0;
+    const auto start = Clock::now();
+    auto file = files.openFile(data.hive(), OpenMode::Read);
+    if (!file.ok())
+        throw std::runtime_error(file.error().message);
+    const std::uint64_t size = file.value()->size().value();
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    const auto read = file.value()->readAt(0, { bytes.get(), size });
+    if (!read.ok() || read.value() != size)
+        throw std::runtime_error("short read");
+    sink ^= crc32({ bytes.get(), size });
+    return millisecondsSince(start);
+}
+
+void reportOpen()
+{
+    DataFolder data(100000, 1000);
+    std::vector<TimedRun> runs { [&] { return timeOpen(data); }, [&] { return timeReadAndCrc(data); } };
+#ifndef _WIN32
+    runs.push_back([&] { return timeCat(data.hive()); });
+#endif
+    const auto rounds = Alternation::run(runs, 21);
+    std::printf("open, 100,000 frames of 1,000 keys (%.1f MB), 21 rounds\n", data.megabytes());
+    std::printf("  open                   %s ms\n", describe(rounds.of(0)).c_str());
+    std::printf("  anchor read + CRC-32   %s ms   ratio %s   goal <= 2\n", describe(rounds.of(1)).c_str(),
+        describe(rounds.ratio(0, 1)).c_str());
+#ifndef _WIN32
+    std::printf("  anchor cat             %s ms   ratio %s   (mostly starting a process)\n",
+        describe(rounds.of(2)).c_str(), describe(rounds.ratio(0, 2)).c_str());
+#endif
+}
+
+void reportDistinctKeys()
+{
+    std::printf("open, every key distinct: time per frame from 10,000 to 1,000,000 frames (goal: linear)\n");
+    for (const auto &[frames, roundCount] : { std::pair { 10000, 31 }, { 100000, 11 }, { 1000000, 5 } }) {
+        const DataFolder data { std::size_t(frames), std::size_t(frames) };
+        const auto rounds
+            = Alternation::run({ [&] { return timeOpen(data); }, [&] { return timeReadAndCrc(data); } }, roundCount);
+        Spread perFrame = rounds.of(0);
+        for (double *figure : { &perFrame.median, &perFrame.lowest, &perFrame.highest })
+            *figure *= 1e6 / frames;
+        std::printf("  %9d frames (%6.1f MB, %2d rounds)   %s ns per frame   ratio to read + CRC-32 %s\n", frames,
+            data.megabytes(), roundCount, describe(perFrame, 0).c_str(), describe(rounds.ratio(0, 1)).c_str());
+    }
+}
+
+void reportCompaction()
+{
+    DataFolder data(100000, 100000);
+    std::vector<std::string> log;
+    auto opened = BoxStorage::open(files, data.folder(), "mybox", log);
+    if (!opened.ok())
+        throw std::runtime_error(opened.error().message);
+    BoxStorage &storage = *opened.value().storage;
+    const auto frames = opened.value().index.writtenFrames();
+    // Every frame is live, so each compaction copies the whole file: the same bytes the copies copy.
+    const TimedRun compact = [&] {
+        const auto start = Clock::now();
+        if (!storage.compact(frames).ok())
+            throw std::runtime_error("compaction failed");
+        return millisecondsSince(start);
+    };
+    const auto rounds = Alternation::run(
+        { compact, [&] { return timeSystemCopy(data.hive(), data.file("copy")); },
+            [&] { return timeDurableSystemCopy(data.hive(), data.file("copy"), data.file("renamed")); } },
+        11);
+#ifdef _WIN32
+    const char *copy = "CopyFileW";
+    const char *durable = "CopyFileW + FlushFileBuffers + MoveFileExW(write-through)";
+#else
+    const char *copy = "cp";
+    const char *durable = "cp + fsync of the copy + rename + fsync of the folder";
+#endif
+    std::printf("compaction, 100,000 live frames (%.1f MB), 11 rounds\n", data.megabytes());
+    std::printf("  compaction             %s ms\n", describe(rounds.of(0)).c_str());
+    std::printf(
+        "  anchor %s: %s ms   ratio %s\n", copy, describe(rounds.of(1)).c_str(), describe(rounds.ratio(0, 1)).c_str());
+    std::printf("  anchor %s: %s ms   ratio %s   (what compaction promises)\n", durable, describe(rounds.of(2)).c_str(),
+        describe(rounds.ratio(0, 2)).c_str());
+}
+
+void reportPuts()
+{
+    constexpr int puts = 10000;
+    const TimedRun putRun = [] {
+        DataFolder data(0, 1);
+        BoxStore store(files, runner);
+        store.setFolder(data.folder());
+        std::shared_ptr<Box> box;
+        store.openBox("myBox", [&](Result<std::shared_ptr<Box>> opened) { box = opened.value(); });
+        const std::string token(100, 't');
+        bool failed = false;
+        const auto start = Clock::now();
+        for (int i = 0; i < puts; ++i)
+            box->put("key-" + std::to_string(i), Value(token), [&](Result<void> put) { failed |= !put.ok(); });
+        const double elapsed = millisecondsSince(start);
+        if (failed)
+            throw std::runtime_error("a put failed");
+        return elapsed * 1000 / puts;
+    };
+    std::printf("puts, 10,000 of 100-byte texts under new keys, 5 rounds\n");
+    std::printf("  %s us per put\n", describe(Alternation::run({ putRun }, 5).of(0)).c_str());
 }
 
 } // namespace
 
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CatAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CatEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Compact)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CpAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CpSyncAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Put)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-BENCHMARK_MAIN();
+int main()
+{
+    try {
+        std::printf("Store benchmarks, %s build; medians with their spread (lowest-highest), wall-clock\n",
+            TESSARINE_BUILD_TYPE);
+        std::fflush(stdout);
+        reportOpen();
+        reportDistinctKeys();
+        reportCompaction();
+        reportPuts();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "bench_store: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -4,7 +4,7 @@
 #include "queuedfileworkrunner.h"
 #include "store/boxstore.h"
 #include "store/inlinefileworkrunner.h"
-#include "store/posixfilesystem.h"
+#include "store/nativefilesystem.h"
 #include "tempfolder.h"
 
 #include <filesystem>
@@ -55,7 +55,7 @@ protected:
         EXPECT_TRUE(opened.ok()) << opened.error().message;
         return opened.ok() ? opened.value() : nullptr;
     }
-    std::shared_ptr<Box> openOk() { return openOk(posix); }
+    std::shared_ptr<Box> openOk() { return openOk(native); }
 
     // Opens "myBox" with file work that waits in `queued` until the test lets it run; runs the opening's.
     std::shared_ptr<Box> openQueued(FileSystem &fs)
@@ -84,7 +84,7 @@ protected:
     }
 
     TempFolder folder;
-    PosixFileSystem posix;
+    NativeFileSystem native;
     InlineFileWorkRunner inlineRunner;
     QueuedFileWorkRunner queued;
     std::vector<std::string> log;
@@ -144,12 +144,14 @@ TEST_F(BoxTest, OpenEdgeCases)
 {
     for (const OpenCase &c : openCases()) {
         SCOPED_TRACE(c.name);
+        // The last case's box lets go of its files first: Windows deletes no file that is still open.
+        store.reset();
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directory(folder.path());
         writeFileBytes(hive(), c.file);
         log.clear();
 
-        auto opened = open(posix);
+        auto opened = open(native);
         if (c.error) {
             ASSERT_FALSE(opened.ok());
             EXPECT_EQ(opened.error().message, *c.error);
@@ -249,21 +251,56 @@ TEST_F(BoxTest, FirstOpenCreatesEmptyFilesAndNamesIgnoreCase)
 
 TEST_F(BoxTest, FolderIsCreatedWithItsParentsAndLosesOneTrailingSeparator)
 {
-    FaultyFileSystem recording(posix, folder.path().string());
+    FaultyFileSystem recording(native, folder.path().string());
     auto store = makeStore(recording, inlineRunner);
-    const std::string nested = folder.file("a/b/c");
-    store->setFolder(nested + "/");
+    const std::string separator(1, native.separator());
+    const std::string nested = folder.path().string() + separator + "a" + separator + "b" + separator + "c";
+    store->setFolder(nested + separator);
     bool opened = false;
     store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { opened = r.ok(); });
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(std::filesystem::exists(nested + "/mybox.hive"));
+    EXPECT_TRUE(std::filesystem::exists(nested + separator + "mybox.hive"));
     EXPECT_EQ(recording.journal().front(), "createDirectories " + nested);
-    EXPECT_EQ(recording.journal()[1], "lockFile " + nested + "/mybox.lock");
+    EXPECT_EQ(recording.journal()[1], "lockFile " + nested + separator + "mybox.lock");
+}
+
+TEST_F(BoxTest, FoldersWithNamesBeyondAsciiAndAPathLongerThan260Characters)
+{
+    // Windows takes names beyond ASCII only through its UTF-16 calls, and a path beyond 260 characters only in its
+    // long form; the documents folder of a user can have both.
+    const std::string separator(1, native.separator());
+    const std::string name = "Dokumente-\u00fcn\u00efc\u00f8d\u00e9-\u6587\u6863-";
+    std::string nested = folder.path().string();
+    for (int level = 0; nested.size() <= 300; ++level)
+        nested += separator + name + std::to_string(level);
+    for (int run = 0; run < 2; ++run) {
+        BoxStore store(native, inlineRunner);
+        store.setFolder(nested);
+        std::shared_ptr<Box> box;
+        store.openBox("myBox", [&](Result<std::shared_ptr<Box>> r) {
+            ASSERT_TRUE(r.ok()) << r.error().message;
+            box = r.value();
+        });
+        ASSERT_TRUE(box);
+        if (run == 0)
+            ASSERT_TRUE(putNow(*box, "access_token", Value("far away")).ok());
+        else
+            EXPECT_EQ(get(*box, "access_token"), Value("far away"));
+        bool closed = false;
+        box->close([&](Result<void> r) { closed = r.ok(); });
+        EXPECT_TRUE(closed);
+    }
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::u8string utf8 = entry.path().filename().u8string();
+        names.emplace_back(utf8.begin(), utf8.end());
+    }
+    EXPECT_EQ(names, std::vector<std::string> { name + "0" }) << "the folder's name reached the disk as written";
 }
 
 TEST_F(BoxTest, OpenWithoutFolderOrWithABadNameTouchesNothing)
 {
-    FaultyFileSystem recording(posix, folder.path().string());
+    FaultyFileSystem recording(native, folder.path().string());
     BoxStore bare(recording, inlineRunner);
     std::string error;
     bare.openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { error = r.error().message; });
@@ -310,7 +347,7 @@ TEST_F(BoxTest, SettlesTheDataFileBetweenHiveAndHivec)
 
 TEST_F(BoxTest, PutChangesTheIndexAtOnceAndTheFileLater)
 {
-    auto box = openQueued(posix);
+    auto box = openQueued(native);
     ASSERT_TRUE(box);
 
     std::vector<std::string> completions;
@@ -340,7 +377,7 @@ TEST_F(BoxTest, PutChangesTheIndexAtOnceAndTheFileLater)
 
 TEST_F(BoxTest, EachPutIsOneWriteWithoutAFlush)
 {
-    FaultyFileSystem recording(posix, folder.path().string());
+    FaultyFileSystem recording(native, folder.path().string());
     auto box = openOk(recording);
     const std::size_t before = recording.journal().size();
     for (int i = 0; i < 10; ++i)
@@ -351,7 +388,7 @@ TEST_F(BoxTest, EachPutIsOneWriteWithoutAFlush)
 
 TEST_F(BoxTest, CompletionsComeInCallOrderAndCloseWaitsForEarlierWrites)
 {
-    auto box = openQueued(posix);
+    auto box = openQueued(native);
 
     std::vector<std::string> order;
     const auto note = [&](std::string what) {
@@ -397,7 +434,7 @@ TEST_F(BoxTest, ClosedBoxRefusesGetAndPutAndItsNameOpensAfresh)
 
 TEST_F(BoxTest, OpensOfOneNameUnderWayShareOneOpening)
 {
-    store = makeStore(posix, queued);
+    store = makeStore(native, queued);
     std::vector<std::shared_ptr<Box>> boxes;
     store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { boxes.push_back(r.value()); });
     store->openBox("MYBOX", [&](Result<std::shared_ptr<Box>> r) { boxes.push_back(r.value()); });
@@ -418,7 +455,7 @@ TEST_F(BoxTest, OpensOfOneNameUnderWayShareOneOpening)
 
 TEST_F(BoxTest, ReopeningWaitsForTheCloseOfTheSameName)
 {
-    auto first = openQueued(posix);
+    auto first = openQueued(native);
     first->put("k", Value(1));
     first->close();
 
@@ -434,7 +471,7 @@ TEST_F(BoxTest, ReopeningWaitsForTheCloseOfTheSameName)
 
 TEST_F(BoxTest, FailedWriteTakesItsIndexChangeBack)
 {
-    FaultyFileSystem faulty(posix, folder.path().string());
+    FaultyFileSystem faulty(native, folder.path().string());
     auto box = openOk(faulty);
     ASSERT_TRUE(putNow(*box, "access_token", Value("old")).ok());
     const auto oldFrame = box->frameOf("access_token");
@@ -455,7 +492,7 @@ TEST_F(BoxTest, FailedWriteTakesItsIndexChangeBack)
 
 TEST_F(BoxTest, FailedWriteBetweenPendingPutsRestoresWhatTheFileHolds)
 {
-    FaultyFileSystem faulty(posix, folder.path().string());
+    FaultyFileSystem faulty(native, folder.path().string());
     auto box = openQueued(faulty);
 
     box->put("k", Value("a"));
@@ -473,7 +510,7 @@ TEST_F(BoxTest, FailedWriteBetweenPendingPutsRestoresWhatTheFileHolds)
 
 TEST_F(BoxTest, ShortWriteIsCutBackSoLaterFramesSurvive)
 {
-    FaultyFileSystem faulty(posix, folder.path().string());
+    FaultyFileSystem faulty(native, folder.path().string());
     auto box = openOk(faulty);
     ASSERT_TRUE(putNow(*box, "access_token", Value("one")).ok());
     const auto lengthBefore = std::filesystem::file_size(hive());

@@ -3,7 +3,7 @@
 #include "filebytes.h"
 #include "store/boxstore.h"
 #include "store/inlinefileworkrunner.h"
-#include "store/posixfilesystem.h"
+#include "store/nativefilesystem.h"
 #include "tempfolder.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ class CompactionStop : public ::testing::TestWithParam<Stop> { };
 TEST_P(CompactionStop, EveryStopLeavesTheSameKeysAndValues)
 {
     const Stop stop = GetParam();
-    PosixFileSystem posix;
+    NativeFileSystem native;
     InlineFileWorkRunner runner;
     bool sawReplace = false;
     for (std::size_t allowed = 0;; ++allowed) {
@@ -67,7 +67,7 @@ TEST_P(CompactionStop, EveryStopLeavesTheSameKeysAndValues)
 
         bool completed = false;
         {
-            FaultyFileSystem faulty(posix, folder.path().string());
+            FaultyFileSystem faulty(native, folder.path().string());
             BoxStore store(faulty, runner);
             store.setFolder(folder.path().string());
             auto box = openBox(store);
@@ -86,7 +86,7 @@ TEST_P(CompactionStop, EveryStopLeavesTheSameKeysAndValues)
         } // the process ends: every handle closes, the lock goes with it
 
         std::vector<std::string> log;
-        BoxStore store(posix, runner, [&](std::string_view line) { log.emplace_back(line); });
+        BoxStore store(native, runner, [&](std::string_view line) { log.emplace_back(line); });
         store.setFolder(folder.path().string());
         auto box = openBox(store);
         ASSERT_TRUE(box);

@@ -37,7 +37,7 @@ Result<FrameBody> decodeBody(const Bytes &body)
 std::string errorOf(const Bytes &body)
 {
     auto decoded = decodeBody(body);
-    auto scanned = scanFrames(frame(body), [](const FrameSpan &, Key &&, bool) {});
+    auto scanned = scanFrames(frame(body), [](const ScannedFrame &) {});
     EXPECT_EQ(decoded.ok(), scanned.ok());
     if (!decoded.ok() && !scanned.ok()) {
         EXPECT_EQ(decoded.error().message, scanned.error().message);
@@ -303,7 +303,7 @@ TEST(FrameScan, StopsAtTheFirstBadFrameAndReportsWhere)
     const Bytes b = frame(concat({ intKey(9), { 0 } }));
     Bytes file = concat({ a, b, { 0, 0 } });
     std::vector<FrameSpan> seen;
-    auto scan = scanFrames(file, [&](const FrameSpan &span, Key &&, bool) { seen.push_back(span); });
+    auto scan = scanFrames(file, [&](const ScannedFrame &frame) { seen.push_back(frame.span); });
     ASSERT_TRUE(scan.ok());
     EXPECT_TRUE(scan.value().damaged);
     EXPECT_EQ(scan.value().end, a.size() + b.size());

@@ -45,23 +45,38 @@ Result<FrameBody> decodeExact(const std::uint8_t *body, std::size_t size)
     return decodeFrameBody({ exact.get(), size });
 }
 
-// Scans the file as an open does, then builds every frame's key and value from its own region; the scan, which only
-// checks values, and the decoder, which builds them, must agree on every frame.
+Bytes encodeFrame(const Key &key, const Value &value)
+{
+    ByteWriter writer;
+    FUZZ_CHECK(writer.writeFrame(key, &value).ok());
+    return writer.take();
+}
+
+// Scans the file as an open does, then builds every frame's key and value from its own region; the scan, which reads
+// keys as views and only checks values, and the decoder, which builds them, must agree on every frame, and so must
+// the value an open builds from a scanned frame.
 Decoded decodeAll(const Bytes &file)
 {
     std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[file.size()]);
     std::copy(file.begin(), file.end(), exact.get());
+    const std::span<const std::uint8_t> scanned { exact.get(), file.size() };
     Decoded decoded;
-    std::vector<bool> deletions;
-    decoded.scan = scanFrames({ exact.get(), file.size() }, [&](const FrameSpan &span, Key &&, bool deletion) {
+    std::vector<ScannedFrame> frames;
+    decoded.scan = scanFrames(scanned, [&](const ScannedFrame &frame) { frames.push_back(frame); });
+    for (const ScannedFrame &frame : frames) {
+        const FrameSpan &span = frame.span;
         decoded.spans.push_back(span);
-        deletions.push_back(deletion);
-    });
-    for (std::size_t i = 0; i < decoded.spans.size(); ++i) {
-        const FrameSpan &span = decoded.spans[i];
         auto body = decodeExact(file.data() + span.offset + 4, span.length - 8);
         FUZZ_CHECK(body.ok());
-        FUZZ_CHECK(body.value().value.has_value() != deletions[i]);
+        FUZZ_CHECK(body.value().key == Key(frame.key));
+        FUZZ_CHECK(body.value().value.has_value() != frame.isDeletion());
+        if (!frame.isDeletion()) {
+            // Compared as bytes: a NaN is not equal to itself.
+            auto value = decodeValueOf(scanned, frame);
+            FUZZ_CHECK(value.ok());
+            FUZZ_CHECK(
+                encodeFrame(body.value().key, value.value()) == encodeFrame(body.value().key, *body.value().value));
+        }
         decoded.bodies.push_back(std::move(body).value());
     }
     if (!decoded.scan.ok()) {

@@ -1,21 +1,29 @@
 // Two processes and one box: the lock file admits one of them.
 #include "store/boxstore.h"
 #include "store/inlinefileworkrunner.h"
-#include "store/posixfilesystem.h"
+#include "store/nativefilesystem.h"
 #include "tempfolder.h"
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace tessarine::store;
 using namespace tessarine::store::testing;
@@ -29,6 +37,55 @@ struct HelperRun {
 
 // Runs the helper against `folder`. It must finish on its own: one that waits for the lock is killed after ten
 // seconds and reported.
+#ifdef _WIN32
+HelperRun runHelper(const std::string &folder)
+{
+    HelperRun run;
+    // The helper lies beside this test's own executable.
+    std::wstring own(32768, L'\0');
+    own.resize(GetModuleFileNameW(nullptr, own.data(), DWORD(own.size())));
+    const std::wstring helper = (std::filesystem::path(own).parent_path() / L"store_lock_helper.exe").wstring();
+    std::wstring command = L"\"" + helper + L"\" \"" + std::filesystem::u8path(folder).wstring() + L"\"";
+
+    SECURITY_ATTRIBUTES inheritable { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0))
+        return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process {};
+    const BOOL started
+        = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        run.output = "could not start the helper";
+        return run;
+    }
+    char buffer[512];
+    DWORD read = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        run.output.append(buffer, read);
+    CloseHandle(readEnd);
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.hProcess, 1);
+        run.output += "[helper still running after 10 s]";
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    run.exitCode = int(exitCode);
+    // The helper's standard output is in text mode there: lines end with CR LF.
+    std::erase(run.output, '\r');
+    return run;
+}
+#else
 HelperRun runHelper(const std::string &folder)
 {
     int pipeFds[2];
@@ -70,19 +127,24 @@ HelperRun runHelper(const std::string &folder)
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+#endif
 
 struct FileState {
     std::string content;
-    ino_t inode;
-    off_t size;
-    timespec modified;
-    timespec changed;
-    mode_t mode;
+    std::filesystem::file_time_type modified;
+#ifndef _WIN32
+    ino_t inode {};
+    timespec changed {};
+    mode_t mode {};
+#endif
     bool operator==(const FileState &o) const
     {
-        return content == o.content && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
-            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
-            && changed.tv_nsec == o.changed.tv_nsec && mode == o.mode;
+        bool same = content == o.content && modified == o.modified;
+#ifndef _WIN32
+        same = same && inode == o.inode && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec
+            && mode == o.mode;
+#endif
+        return same;
     }
 };
 
@@ -91,11 +153,16 @@ std::map<std::string, FileState> snapshot(const std::filesystem::path &folder)
 {
     std::map<std::string, FileState> files;
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        FileState state { std::string(std::istreambuf_iterator<char>(in), {}), entry.last_write_time() };
+#ifndef _WIN32
         struct stat status { };
         ::stat(entry.path().c_str(), &status);
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] = FileState { std::string(std::istreambuf_iterator<char>(in), {}),
-            status.st_ino, status.st_size, status.st_mtim, status.st_ctim, status.st_mode };
+        state.inode = status.st_ino;
+        state.changed = status.st_ctim;
+        state.mode = status.st_mode;
+#endif
+        files[entry.path().filename().string()] = state;
     }
     return files;
 }
@@ -111,7 +178,7 @@ protected:
     }
 
     TempFolder folder;
-    PosixFileSystem files;
+    NativeFileSystem files;
     InlineFileWorkRunner runner;
     BoxStore store { files, runner };
     std::shared_ptr<Box> box;
@@ -127,9 +194,17 @@ TEST_F(TwoProcesses, SecondProcessFailsAtTheLockAndChangesNothing)
     ASSERT_EQ(before.size(), 2u);
     const HelperRun blocked = runHelper(folder.path().string());
     EXPECT_EQ(blocked.exitCode, 3) << blocked.output;
+#ifdef _WIN32
+    // The system's own words for the lock violation (error 33) follow, in the system's language.
+    EXPECT_TRUE(blocked.output.starts_with(
+        "Could not lock " + folder.file("mybox.lock") + ": the box is open in another process ("))
+        << blocked.output;
+    EXPECT_TRUE(blocked.output.ends_with(" (33))\n")) << blocked.output;
+#else
     EXPECT_EQ(blocked.output,
         "Could not lock " + folder.file("mybox.lock")
             + ": the box is open in another process (Resource temporarily unavailable)\n");
+#endif
     EXPECT_TRUE(snapshot(folder.path()) == before) << "the failed open changed a file";
 
     // Once this process closes the box, the other one gets in.
@@ -141,6 +216,9 @@ TEST_F(TwoProcesses, SecondProcessFailsAtTheLockAndChangesNothing)
 
 TEST_F(TwoProcesses, LockIsNotInheritedByChildProcesses)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "looks through /proc/self/fd, which Windows lacks";
+#else
     // A child started while the box is open (a browser launched for sign-in) must not keep the box locked.
     const std::string fdFolder = "/proc/self/fd";
     int held = 0;
@@ -157,4 +235,5 @@ TEST_F(TwoProcesses, LockIsNotInheritedByChildProcesses)
     }
     EXPECT_EQ(held, 3) << "the lock file and the data file's two handles";
     EXPECT_EQ(inheritable, 0);
+#endif
 }

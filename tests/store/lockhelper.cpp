@@ -2,7 +2,7 @@
 // Prints "opened" and exits with 0, or prints the error and exits with 3.
 #include "store/boxstore.h"
 #include "store/inlinefileworkrunner.h"
-#include "store/posixfilesystem.h"
+#include "store/nativefilesystem.h"
 
 #include <iostream>
 
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
         std::cerr << "usage: store_lock_helper <folder>\n";
         return 2;
     }
-    PosixFileSystem files;
+    NativeFileSystem files;
     InlineFileWorkRunner runner;
     BoxStore store(files, runner);
     store.setFolder(argv[1]);

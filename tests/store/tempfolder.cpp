@@ -1,16 +1,22 @@
 #include "tempfolder.h"
 
-#include <cstdlib>
+#include <random>
 #include <stdexcept>
 
 namespace tessarine::store::testing {
 
 TempFolder::TempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessarine-store-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = std::filesystem::temp_directory_path() / ("tessarine-store-" + std::to_string(random()));
+        // create_directory() answers false for a folder that is there already: someone else's, try another name.
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("could not make a fresh temporary folder");
 }
 
 TempFolder::~TempFolder()
