@@ -30,6 +30,7 @@ void QueryBoundState::takeOutcome()
     if (m_query->outcome() == m_outcome)
         return;
     m_outcome = m_query->outcome();
+    outcomeArrived();
     emit outcomeChanged();
 }
 

@@ -34,6 +34,9 @@ protected:
     virtual QVariantMap variables() const { return {}; }
     // Hands the current document and variables to the element, after either has changed.
     void operationChanged();
+    // Runs when a new outcome is in, before anyone hears of it: what a subclass derives from the outcome is
+    // current by the time bindings read it (QML's bindings hear a signal before ordinary connections do).
+    virtual void outcomeArrived() { }
 
 private:
     void takeOutcome();

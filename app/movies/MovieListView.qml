@@ -1,4 +1,26 @@
 import QtQuick
+import Tessarine
+import Tessarine.Service
 
-// This tab shows nothing yet.
-Item {}
+// The Movies tab: every movie's name, as rows that each show one movie's card.
+GradientDecoration {
+    readonly property alias listState: namesState
+
+    MovieListViewState {
+        id: namesState
+
+        query: namesQuery
+    }
+
+    QueryBoundView {
+        id: namesQuery
+
+        objectName: "namesQuery"
+    }
+
+    GrowingList {
+        anchors.fill: parent
+        listState: namesState
+        row: MovieRow {}
+    }
+}

@@ -1,4 +1,26 @@
 import QtQuick
+import Tessarine
+import Tessarine.Service
 
-// This tab shows nothing yet.
-Item {}
+// The Series tab: every series' name, as rows that each show one series' card.
+GradientDecoration {
+    readonly property alias listState: namesState
+
+    SeriesListViewState {
+        id: namesState
+
+        query: namesQuery
+    }
+
+    QueryBoundView {
+        id: namesQuery
+
+        objectName: "namesQuery"
+    }
+
+    GrowingList {
+        anchors.fill: parent
+        listState: namesState
+        row: SeriesRow {}
+    }
+}

@@ -8,6 +8,9 @@
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingurllauncher.h"
 
+#include <QJSEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -39,6 +42,36 @@ public:
     Q_INVOKABLE void answer(int status, const QString &body)
     {
         m_server.answerAlways(HttpsTestServer::Reply::json(status, body.toUtf8()));
+    }
+    // Every later request is answered by `responder(query, variables)`, which returns the answer's body (status
+    // 200), or { status, body }, or { stall: true } to hold the request.
+    Q_INVOKABLE void respondWith(const QJSValue &responder)
+    {
+        QJSEngine *engine = qjsEngine(this);
+        m_server.setResponder([engine, responder](const HttpsTestServer::Request &request) {
+            const QVariantMap sent = QJsonDocument::fromJson(request.body).object().toVariantMap();
+            QJSValue respond = responder;
+            const QJSValue answer = respond.call({ engine->toScriptValue(sent.value(QStringLiteral("query"))),
+                engine->toScriptValue(sent.value(QStringLiteral("variables"))) });
+            if (answer.isString())
+                return HttpsTestServer::Reply::json(200, answer.toString().toUtf8());
+            if (answer.property(QStringLiteral("stall")).toBool())
+                return HttpsTestServer::Reply::stall();
+            return HttpsTestServer::Reply::json(answer.property(QStringLiteral("status")).toInt(),
+                answer.property(QStringLiteral("body")).toString().toUtf8());
+        });
+    }
+    // The bodies of every request so far, parsed: { query, variables }.
+    Q_INVOKABLE QVariantList sentOperations() const
+    {
+        QVariantList sent;
+        for (const HttpsTestServer::Request &request : m_server.requests())
+            sent.append(QJsonDocument::fromJson(request.body).object().toVariantMap());
+        return sent;
+    }
+    Q_INVOKABLE void releaseHeld(int status, const QString &body)
+    {
+        m_server.releaseHeld(HttpsTestServer::Reply::json(status, body.toUtf8()));
     }
     // A fresh client with an empty cache, as the shell makes once per run.
     Q_INVOKABLE QObject *newClient(QObject *owner) { return new CatalogueClient(*m_link, owner); }
@@ -80,6 +113,24 @@ private:
     testing::RecordingConsole &m_console;
 };
 
+// Time for the views' waits passes only when a test says so.
+class ClockControl : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ClockControl(testing::ManualTimerSource &timers, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_timers(timers)
+    {
+    }
+
+    Q_INVOKABLE void advance(int milliseconds) { m_timers.advance(std::chrono::milliseconds(milliseconds)); }
+    Q_INVOKABLE int pendingCount() const { return m_timers.pendingCount(); }
+
+private:
+    testing::ManualTimerSource &m_timers;
+};
+
 // The views under test see fakes for everything outside the program, and the loopback catalogue above.
 class ViewsSetup : public QObject {
     Q_OBJECT
@@ -113,6 +164,8 @@ public slots:
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Catalogue", m_catalogue.get());
         m_outside = std::make_unique<OutsideRecord>(m_launcher, m_console);
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Outside", m_outside.get());
+        m_clock = std::make_unique<ClockControl>(m_timers);
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Clock", m_clock.get());
     }
 
     // Network objects must go while the application still exists.
@@ -134,6 +187,7 @@ private:
     std::unique_ptr<HttpLink> m_link;
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<OutsideRecord> m_outside;
+    std::unique_ptr<ClockControl> m_clock;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, ViewsSetup)

@@ -14,9 +14,8 @@ void ManualTimerSource::advance(std::chrono::milliseconds by)
 {
     const auto target = m_now + by;
     for (;;) {
-        auto next = std::min_element(m_pending.begin(), m_pending.end(), [](const Pending &a, const Pending &b) {
-            return std::tie(a.due, a.order) < std::tie(b.due, b.order);
-        });
+        auto next = std::min_element(m_pending.begin(), m_pending.end(),
+            [](const Pending &a, const Pending &b) { return std::tie(a.due, a.order) < std::tie(b.due, b.order); });
         if (next == m_pending.end() || next->due > target)
             break;
         Pending fired = std::move(*next);
@@ -30,7 +29,8 @@ void ManualTimerSource::advance(std::chrono::milliseconds by)
 
 int ManualTimerSource::pendingCount() const
 {
-    return static_cast<int>(m_pending.size());
+    return static_cast<int>(std::count_if(m_pending.begin(), m_pending.end(),
+        [](const Pending &pending) { return !pending.hasContext || pending.context; }));
 }
 
 } // namespace tessarine::testing

@@ -13,6 +13,7 @@ public:
     void singleShot(std::chrono::milliseconds delay, QObject *context, std::function<void()> action) override;
 
     void advance(std::chrono::milliseconds by);
+    // The actions still to run: those whose context has gone never will.
     int pendingCount() const;
 
 private:

@@ -1,0 +1,46 @@
+import QtQuick
+
+// Two white discs at 60 % opacity, centred on each other in a 50 × 50 box, scaled by |t| and 1 − |t| while
+// t runs from −1 to 1 and back, eased in and out, 2 s each way.
+Item {
+    id: bounce
+
+    property real t: -1
+
+    implicitWidth: 50
+    implicitHeight: 50
+
+    SequentialAnimation on t {
+        running: bounce.visible
+        loops: Animation.Infinite
+
+        NumberAnimation {
+            from: -1
+            to: 1
+            duration: 2000
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+        }
+        NumberAnimation {
+            from: 1
+            to: -1
+            duration: 2000
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+        }
+    }
+
+    Repeater {
+        model: 2
+
+        Rectangle {
+            required property int index
+
+            anchors.fill: parent
+            radius: width / 2
+            color: "white"
+            opacity: 0.6
+            scale: index === 0 ? Math.abs(bounce.t) : 1 - Math.abs(bounce.t)
+        }
+    }
+}

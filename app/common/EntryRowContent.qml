@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tessarine
+
+// What a list row shows for its entry query: the error's text, "Fetching the Movie" with the animation
+// while the entry is not there, else the row's card.
+Loader {
+    id: content
+
+    required property EntryQueryState rowState
+    required property Component card
+
+    sourceComponent: [null, errorText, fetching, content.card][content.rowState.content]
+
+    Component {
+        id: errorText
+
+        Label {
+            objectName: "rowError"
+            text: content.rowState.errorText
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Component {
+        id: fetching
+
+        FetchingTheMovie {
+            objectName: "fetching"
+        }
+    }
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Controls.Material
+
+// A row still waiting for its entry: "Fetching the Movie" with the double-bounce animation below it, both
+// centred horizontally.
+Column {
+    Label {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "Fetching the Movie"
+    }
+
+    DoubleBounce {
+        objectName: "doubleBounce"
+        anchors.horizontalCenter: parent.horizontalCenter
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tessarine
+
+// The content of a tab that lists names (Movies, Series): one of four things, as its state says. The list
+// is built lazily, attached to the state as its scroll controller, and cannot be dragged past its ends, so a
+// list that does not fill the view never scrolls and never grows.
+Item {
+    id: growingList
+
+    required property GrowingListState listState
+    required property Component row
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: [errorText, accessing, empty, rowList][growingList.listState.content]
+    }
+
+    Component {
+        id: errorText
+
+        Label {
+            objectName: "errorText"
+            text: growingList.listState.errorText
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Component {
+        id: accessing
+
+        Item {
+            objectName: "accessing"
+
+            Column {
+                anchors.centerIn: parent
+                spacing: 20
+
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Accessing the server"
+                }
+
+                BusyIndicator {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    running: true
+                }
+            }
+        }
+    }
+
+    Component {
+        id: empty
+
+        Label {
+            objectName: "empty"
+            text: "Fetching the Movie"
+        }
+    }
+
+    Component {
+        id: rowList
+
+        ListView {
+            id: rows
+
+            objectName: "rows"
+            model: growingList.listState.rows
+            delegate: growingList.row
+            boundsBehavior: Flickable.StopAtBounds
+            Component.onCompleted: growingList.listState._scrollController = rows
+        }
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/common/queryboundstate.h"
+
+#include <QVariantMap>
+
+namespace tessarine {
+
+// A row or an episode: one query for one name, whose answer holds one entry (a movie or a series) under a
+// root field. It says which of four things the view shows.
+class EntryQueryState : public QueryBoundState {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("rows and episodes make their own")
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
+    Q_PROPERTY(QVariantMap entry READ entry NOTIFY outcomeChanged)
+
+public:
+    // LoadingContent only where the view tests the loading mark first; AbsentContent is no data, no entry,
+    // a null entry or one that is not a field map.
+    enum Content { LoadingContent, ErrorContent, AbsentContent, EntryContent };
+    Q_ENUM(Content)
+
+    struct Kind {
+        const char *document;
+        const char *variable; // the query's variable that carries the name
+        const char *rootField;
+        bool loadingFirst;
+    };
+
+    const QString &name() const { return m_name; }
+    void setName(const QString &name);
+    Content content() const;
+    QString errorText() const { return outcome().errorText(); }
+    QVariantMap entry() const;
+
+signals:
+    void nameChanged();
+
+protected:
+    EntryQueryState(Kind kind, QObject *parent);
+    QString document() const override;
+    QVariantMap variables() const override;
+
+private:
+    QJsonValue entryValue() const;
+
+    Kind m_kind;
+    QString m_name;
+};
+
+} // namespace tessarine

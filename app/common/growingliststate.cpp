@@ -1,0 +1,95 @@
+#include "app/common/growingliststate.h"
+
+#include "app/common/wiredocument.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+namespace tessarine {
+
+GrowingListState::GrowingListState(Kind kind, QObject *parent)
+    : QueryBoundState(parent)
+    , m_kind(kind)
+{
+    m_rows.setLimit(m_visibleCount);
+}
+
+QString GrowingListState::document() const
+{
+    return wireDocument(QString::fromLatin1(m_kind.document));
+}
+
+void GrowingListState::outcomeArrived()
+{
+    // Only texts can name a row; anything else in the list (or a list that is not one) names nothing.
+    QStringList names;
+    const QJsonValue field
+        = outcome().data() ? outcome().data()->value(QLatin1String(m_kind.namesField)) : QJsonValue();
+    for (const QJsonValue &name : field.toArray()) {
+        if (name.isString())
+            names.append(name.toString());
+    }
+    m_hasNames = !names.isEmpty();
+    m_rows.setNames(names);
+}
+
+GrowingListState::Content GrowingListState::content() const
+{
+    if (outcome().hasError())
+        return ErrorContent;
+    if (!outcome().hasData())
+        return AccessingContent;
+    return m_hasNames ? ListContent : EmptyContent;
+}
+
+void GrowingListState::setScrollController(QQuickItem *list)
+{
+    if (m_scrollController == list)
+        return;
+    if (m_scrollController)
+        disconnect(m_scrollController, nullptr, this, nullptr);
+    m_scrollController = list;
+    // Flickable's offset signal; the class itself is not public API, its properties and signals are.
+    if (m_scrollController)
+        connect(m_scrollController, SIGNAL(contentYChanged()), this, SLOT(_scrollListener()));
+    emit scrollControllerChanged();
+}
+
+double GrowingListState::distanceToEnd() const
+{
+    const auto read = [this](const char *name) { return m_scrollController->property(name).toReal(); };
+    // The scrollable range runs from the top margin above the content's origin to the bottom margin below its
+    // end, less the view's height; a view taller than its content has no range at all.
+    const double minimum = read("originY") - read("topMargin");
+    const double maximum
+        = std::max(minimum, read("originY") + read("contentHeight") + read("bottomMargin") - read("height"));
+    return maximum - read("contentY");
+}
+
+void GrowingListState::_scrollListener()
+{
+    // A distance that is not a number compares false, so it never grows the list; a negative one does.
+    if (!m_scrollController || !(distanceToEnd() <= m_kind.band))
+        return;
+    m_visibleCount += growth;
+    emit visibleCountChanged();
+    scheduleRebuild();
+}
+
+void GrowingListState::scheduleRebuild()
+{
+    // The larger count shows at the next rebuild, after the scroll update that asked for it: every
+    // notification that arrives in the band before then adds its own 4.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildPending = false;
+            m_rows.setLimit(m_visibleCount);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace tessarine

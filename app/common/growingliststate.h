@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/common/queryboundstate.h"
+#include "app/common/visiblenamesmodel.h"
+
+#include <QPointer>
+#include <QQuickItem>
+
+namespace tessarine {
+
+// A tab that lists the names one query answers, 4 rows at first and 4 more each time the list is scrolled to
+// within `band` pixels of its end. The view attaches its list as `_scrollController`; every change of the
+// list's offset runs `_scrollListener`.
+class GrowingListState : public QueryBoundState {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the Movies and Series tabs make their own")
+    Q_PROPERTY(int _visibleCount READ visibleCount NOTIFY visibleCountChanged)
+    Q_PROPERTY(
+        QQuickItem *_scrollController READ scrollController WRITE setScrollController NOTIFY scrollControllerChanged)
+    Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+
+public:
+    // What the tab shows, tested in this order.
+    enum Content { ErrorContent, AccessingContent, EmptyContent, ListContent };
+    Q_ENUM(Content)
+
+    struct Kind {
+        double band; // pixels from the end within which a scroll grows the list
+        const char *document; // the name of the names query's document
+        const char *namesField; // the data's field holding the names
+    };
+
+    static constexpr int initialCount = 4;
+    static constexpr int growth = 4;
+
+    int visibleCount() const { return m_visibleCount; }
+    QQuickItem *scrollController() const { return m_scrollController; }
+    void setScrollController(QQuickItem *list);
+    Content content() const;
+    QString errorText() const { return outcome().errorText(); }
+    QAbstractItemModel *rows() { return &m_rows; }
+
+public slots:
+    void _scrollListener();
+
+signals:
+    void visibleCountChanged();
+    void scrollControllerChanged();
+
+protected:
+    GrowingListState(Kind kind, QObject *parent);
+    QString document() const override;
+    void outcomeArrived() override;
+
+private:
+    // The maximum scroll extent less the offset, read off the attached Flickable.
+    double distanceToEnd() const;
+    void scheduleRebuild();
+
+    Kind m_kind;
+    int m_visibleCount = initialCount;
+    QPointer<QQuickItem> m_scrollController;
+    VisibleNamesModel m_rows;
+    bool m_hasNames = false;
+    bool m_rebuildPending = false;
+};
+
+} // namespace tessarine

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tessarine
+import Tessarine.Service
+
+// One episode of an open series card: a spinner while its outcome is loading, then its error, "Movie data
+// not available." or its card.
+Item {
+    id: episode
+
+    required property string name
+
+    implicitHeight: content.implicitHeight
+
+    EpisodeState {
+        id: episodeState
+
+        query: episodeQuery
+        name: episode.name
+    }
+
+    QueryBoundView {
+        id: episodeQuery
+    }
+
+    Loader {
+        id: content
+
+        width: parent.width
+        sourceComponent: [spinner, errorText, unavailable, card][episodeState.content]
+    }
+
+    Component {
+        id: spinner
+
+        BusyIndicator {
+            objectName: "episodeSpinner"
+            running: true
+        }
+    }
+
+    Component {
+        id: errorText
+
+        Label {
+            objectName: "episodeError"
+            text: episodeState.errorText
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Component {
+        id: unavailable
+
+        Label {
+            objectName: "episodeUnavailable"
+            text: "Movie data not available."
+        }
+    }
+
+    Component {
+        id: card
+
+        MovieDetailsWidget {
+            movieRecord: episodeState.entry
+        }
+    }
+}

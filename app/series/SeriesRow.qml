@@ -1,0 +1,37 @@
+import QtQuick
+import Tessarine
+import Tessarine.Service
+
+// One series of the Series tab: its error, "Fetching the Movie" until its entry is there, then its card.
+Item {
+    id: row
+
+    required property string name
+
+    width: ListView.view ? ListView.view.width : implicitWidth
+    implicitHeight: content.implicitHeight
+
+    SeriesRowState {
+        id: seriesState
+
+        query: seriesQuery
+        name: row.name
+    }
+
+    QueryBoundView {
+        id: seriesQuery
+    }
+
+    EntryRowContent {
+        id: content
+
+        width: parent.width
+        rowState: seriesState
+        card: Component {
+            SeriesDetailsWidget {
+                seriesName: seriesState.seriesName
+                childNames: seriesState.childNames
+            }
+        }
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/common/entryquerystate.h"
+
+namespace tessarine {
+
+// One episode of an open series card: the `movieseries` query for the episode's name. Unlike the rows, it
+// shows a spinner whenever the outcome is marked as loading, whatever else the outcome carries.
+class EpisodeState : public EntryQueryState {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit EpisodeState(QObject *parent = nullptr)
+        : EntryQueryState(
+            { .document = "movieseries", .variable = "movieName", .rootField = "movieseries", .loadingFirst = true },
+            parent)
+    {
+    }
+};
+
+} // namespace tessarine

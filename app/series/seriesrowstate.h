@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/common/entryquerystate.h"
+
+#include <QStringList>
+
+namespace tessarine {
+
+// One row of the Series tab: the `series` query for the row's name, and what its card is made from.
+class SeriesRowState : public EntryQueryState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString seriesName READ seriesName NOTIFY outcomeChanged)
+    Q_PROPERTY(QStringList childNames READ childNames NOTIFY outcomeChanged)
+
+public:
+    explicit SeriesRowState(QObject *parent = nullptr);
+
+    // The entry's `series_name`; the row's own name where the entry has no text there.
+    QString seriesName() const;
+    // The texts of the entry's `moviename_ref.children`, in order; other items name no episode.
+    QStringList childNames() const;
+};
+
+} // namespace tessarine
