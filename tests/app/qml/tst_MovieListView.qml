@@ -58,6 +58,20 @@ TestCase {
         return Answers.sentCount(Catalogue.sentOperations().slice(before), field, names);
     }
 
+    // Waits until every row built shows its card, so the list's extent stops changing.
+    function settle(list) {
+        tryVerify(() => {
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i);
+                if (row && !findChild(row, "movieCard"))
+                    return false;
+            }
+            return true;
+        }, 5000, "every row shows its card");
+        list.forceLayout();
+        waitForItemPolished(list);
+    }
+
     // The offset at which the list's end is `d` pixels away, set through the list's own position.
     function scrollToEndLess(list, d) {
         const end = Math.max(list.originY - list.topMargin, list.originY + list.contentHeight + list.bottomMargin - list.height);
@@ -92,10 +106,10 @@ TestCase {
         const list = listOf(tab);
         tryCompare(list, "count", 4);
         for (const [visible, rows] of [[8, 8], [12, 10], [16, 10]]) {
+            settle(list);
             scrollToEndLess(list, 0);
             compare(tab.view.listState._visibleCount, visible);
             tryCompare(list, "count", rows);
-            waitForItemPolished(list);
         }
     }
 
@@ -104,6 +118,7 @@ TestCase {
         const tab = makeTab();
         const list = listOf(tab);
         tryCompare(list, "count", 4);
+        settle(list);
         scrollToEndLess(list, 0);
         scrollToEndLess(list, 1);
         compare(tab.view.listState._visibleCount, 12);
@@ -124,6 +139,7 @@ TestCase {
         const tab = makeTab();
         const list = listOf(tab);
         tryCompare(list, "count", 4);
+        settle(list);
         scrollToEndLess(list, data.d);
         const accepted = [].concat(data.visible);
         verify(accepted.indexOf(tab.view.listState._visibleCount) >= 0, tab.view.listState._visibleCount);
@@ -149,6 +165,7 @@ TestCase {
         const list = listOf(tab);
         tryCompare(list, "count", 4);
         tryVerify(() => sentSince(before, "movie", names) === 4, 5000);
+        settle(list);
         scrollToEndLess(list, 0);
         tryCompare(list, "count", 8);
         tryVerify(() => sentSince(before, "movie", names) === 8, 5000);
@@ -164,6 +181,7 @@ TestCase {
         const first = makeTab(60, client);
         const firstList = listOf(first);
         tryCompare(firstList, "count", 4);
+        settle(firstList);
         scrollToEndLess(firstList, 0);
         tryCompare(firstList, "count", 8);
         first.destroy();

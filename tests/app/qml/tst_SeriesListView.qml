@@ -215,7 +215,11 @@ TestCase {
         const tab = makeTab(20);
         const list = listOf(tab);
         tryCompare(list, "count", 4);
-        tryVerify(() => list.contentHeight > list.height + 60, 5000, "the rows overfill the view");
+        tryVerify(() => [0, 1, 2, 3].every(i => list.itemAtIndex(i) && findChild(list.itemAtIndex(i), "seriesTitle")),
+                  5000, "every row shows its card");
+        list.forceLayout();
+        waitForItemPolished(list);
+        verify(list.contentHeight > list.height + 60, "the rows overfill the view");
         const end = Math.max(list.originY - list.topMargin, list.originY + list.contentHeight + list.bottomMargin - list.height);
         list.contentY = end - data.d;
         compare(tab.view.listState._visibleCount, data.visible);
