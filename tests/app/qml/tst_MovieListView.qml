@@ -78,6 +78,12 @@ TestCase {
         list.contentY = end - d;
     }
 
+    // One scroll notification at the very end (a list already there moves by a pixel, still inside the band).
+    function reachEnd(list) {
+        const end = Math.max(list.originY - list.topMargin, list.originY + list.contentHeight + list.bottomMargin - list.height);
+        list.contentY = list.contentY === end ? end - 1 : end;
+    }
+
     function test_whatTheTabShows_data() {
         return [
             { tag: "no names", count: 0, shown: "empty", rows: 0 },
@@ -107,7 +113,7 @@ TestCase {
         tryCompare(list, "count", 4);
         for (const [visible, rows] of [[8, 8], [12, 10], [16, 10]]) {
             settle(list);
-            scrollToEndLess(list, 0);
+            reachEnd(list);
             compare(tab.view.listState._visibleCount, visible);
             tryCompare(list, "count", rows);
         }
