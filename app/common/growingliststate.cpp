@@ -25,7 +25,7 @@ void GrowingListState::outcomeArrived()
     QStringList names;
     const QJsonValue field
         = outcome().data() ? outcome().data()->value(QLatin1String(m_kind.namesField)) : QJsonValue();
-    for (const QJsonValue &name : field.toArray()) {
+    for (const auto &name : field.toArray()) {
         if (name.isString())
             names.append(name.toString());
     }
