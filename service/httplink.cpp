@@ -1,5 +1,6 @@
 #include "service/httplink.h"
 
+#include "platform/replyverdict.h"
 #include "service/jsontext.h"
 #include "service/servicelog.h"
 
@@ -11,12 +12,10 @@
 namespace tessarine {
 namespace {
 
-// Qt turns an HTTP error status into a reply error; such a reply still carries a whole answer.
-bool comesFromStatus(QNetworkReply::NetworkError error)
+TransportFailure tooLongFailure()
 {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || error == QNetworkReply::ProtocolInvalidOperationError
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return { .kind = TransportFailure::Kind::Decoding,
+        .error = QStringLiteral("the answer is longer than %1 bytes").arg(HttpLink::maxAnswerBytes) };
 }
 
 } // namespace
@@ -58,28 +57,31 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
         reply->deleteLater();
         if (!guard)
             return;
-        // The body is taken before the status is looked at.
-        const QByteArray body = reply->readAll();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QNetworkReply::NetworkError error = reply->error();
-        LinkResult result;
-        if (*tooLarge) {
-            result = TransportFailure { .kind = TransportFailure::Kind::Decoding,
-                .error = QStringLiteral("the answer is longer than %1 bytes").arg(maxAnswerBytes) };
-        } else if (status.isValid() && (error == QNetworkReply::NoError || comesFromStatus(error))) {
-            result = readResponse(status.toInt(), body);
-        } else if (status.isValid()) {
-            result = TransportFailure { .kind = TransportFailure::Kind::BrokenAnswer,
-                .error = reply->errorString(),
-                .address = m_endpoint.toString() };
-        } else {
-            result = TransportFailure { .kind = TransportFailure::Kind::Send,
-                .error = m_endpoint.toString() + QStringLiteral(": ") + reply->errorString() };
-        }
+        // An aborted reply is closed: there is nothing left to read from it.
+        const LinkResult result = *tooLarge ? LinkResult(tooLongFailure()) : resultOf(*reply);
         if (const auto *failure = std::get_if<TransportFailure>(&result))
             qCInfo(lcService).noquote() << failure->text();
         done(result);
     });
+}
+
+LinkResult HttpLink::resultOf(QNetworkReply &reply) const
+{
+    const ReplyVerdict verdict = ReplyVerdict::of(reply);
+    switch (verdict.kind()) {
+    case ReplyVerdict::Kind::Answer:
+        return readResponse(verdict.status(), reply.readAll());
+    case ReplyVerdict::Kind::BrokenAnswer:
+        return TransportFailure {
+            .kind = TransportFailure::Kind::BrokenAnswer, .error = verdict.errorText(), .address = m_endpoint.toString()
+        };
+    case ReplyVerdict::Kind::UndecodableBody:
+        return TransportFailure { .kind = TransportFailure::Kind::Decoding, .error = verdict.errorText() };
+    case ReplyVerdict::Kind::NoAnswer:
+        break;
+    }
+    return TransportFailure { .kind = TransportFailure::Kind::Send,
+        .error = m_endpoint.toString() + QStringLiteral(": ") + verdict.errorText() };
 }
 
 } // namespace tessarine

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace tessarine {
 
@@ -34,6 +35,8 @@ public:
     static constexpr qint64 maxAnswerBytes = 64 * 1024 * 1024;
 
 private:
+    LinkResult resultOf(QNetworkReply &reply) const;
+
     QNetworkAccessManager &m_network;
     QUrl m_endpoint;
 };

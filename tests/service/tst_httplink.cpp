@@ -189,6 +189,32 @@ private slots:
             QVERIFY2(error.text().contains(QString::fromUtf8(body)), qPrintable(error.text()));
     }
 
+    // Qt turns several of these statuses into reply errors of its own; each is still an answer whose body
+    // is read and whose status is judged.
+    void everyStatusIsAnAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const int status : { 201, 202, 300, 307, 400, 401, 403, 407, 418, 429, 500, 503, 504 })
+            QTest::newRow(QByteArray::number(status)) << status;
+    }
+
+    void everyStatusIsAnAnswer()
+    {
+        QFETCH(int, status);
+        HttpsTestServer server;
+        server.answerAlways(HttpsTestServer::Reply::json(status, R"({"data":{"version":"v3.0.0"}})"));
+        const LinkResult result = exchange(server.baseUrl());
+        QCOMPARE(server.requests().size(), 1);
+        const QJsonObject data = object(R"({"version":"v3.0.0"})");
+        if (status < 300) {
+            QVERIFY(std::holds_alternative<ServiceAnswer>(result));
+            QCOMPARE(std::get<ServiceAnswer>(result).data, data);
+        } else {
+            QCOMPARE(kindOf(result), TransportFailure::Kind::Server);
+            QCOMPARE(std::get<TransportFailure>(result).answer->data, data);
+        }
+    }
+
     void aRedirectIsReadNotFollowed()
     {
         HttpsTestServer server;
