@@ -16,11 +16,18 @@ ReplyVerdict ReplyVerdict::of(const QNetworkReply &reply)
 {
     const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply.error();
-    if (!statusAttribute.isValid())
-        return { Kind::NoAnswer, 0, reply.errorString() };
+    if (!statusAttribute.isValid()) {
+        // Qt sends a request again by itself when a connection closes before the status line; a body
+        // that refuses to rewind turns that into ContentReSendError, whose own text says nothing.
+        return { Kind::NoAnswer, 0,
+            error == QNetworkReply::ContentReSendError
+                ? QStringLiteral("the connection closed before the status line; the request is not sent again")
+                : reply.errorString() };
+    }
     const int status = statusAttribute.toInt();
     // Errors of the network layer (codes below 100: closed, timed out, aborted, too many redirects) and a
-    // broken protocol are about the transfer, not the status.
+    // broken protocol are about the transfer, not the status. A ContentReSendError that comes with a
+    // status only says that Qt could not rewind the body for a 307 or 308 it was not going to follow.
     if ((error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError)
         || error == QNetworkReply::ProtocolFailure)
         return { Kind::BrokenAnswer, status, reply.errorString() };

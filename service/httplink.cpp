@@ -2,6 +2,7 @@
 
 #include "platform/replyverdict.h"
 #include "service/jsontext.h"
+#include "service/oneshotbody.h"
 #include "service/servicelog.h"
 
 #include <QJsonDocument>
@@ -43,7 +44,10 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
     request.setRawHeader("Accept", "*/*");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkReply *reply = m_network.post(request, requestBody(printedDocument, variables));
+    auto *body = new OneShotBody(requestBody(printedDocument, variables));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    QNetworkReply *reply = m_network.post(request, body);
+    body->setParent(reply);
     reply->setParent(this); // a link that goes away takes its unfinished requests with it
     auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64) {

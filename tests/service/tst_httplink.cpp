@@ -194,7 +194,7 @@ private slots:
     void everyStatusIsAnAnswer_data()
     {
         QTest::addColumn<int>("status");
-        for (const int status : { 201, 202, 300, 307, 400, 401, 403, 407, 418, 429, 500, 503, 504 })
+        for (const int status : { 201, 202, 300, 307, 308, 400, 401, 403, 407, 418, 429, 500, 503, 504 })
             QTest::newRow(QByteArray::number(status)) << status;
     }
 
@@ -269,6 +269,9 @@ private slots:
         QVERIFY2(text.contains(base.toString() + QStringLiteral("graphql: ")), qPrintable(text));
         if (where == 1)
             QVERIFY(server->requests().isEmpty());
+        // Qt's HTTP layer would send it again by itself on a fresh connection; a POST goes out once.
+        if (where == 2)
+            QCOMPARE(server->requests().size(), 1);
     }
 
     void errorTextsReadInTheirOrder()
