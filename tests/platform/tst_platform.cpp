@@ -5,11 +5,28 @@
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
 using namespace tessarine;
 using namespace std::chrono_literals;
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+} // namespace
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -71,12 +88,37 @@ private slots:
             QStringList { QStringLiteral("Could not register the documents folder locator: no such folder") });
     }
 
-    void registeringTheRealServicesGivesALauncher()
+    // The launcher must reach the desktop's own URL handling with the address unchanged, and the folder
+    // must be the one the user's desktop configuration names.
+    void theRealServicesReachTheDesktop()
     {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString papers = home.filePath(QStringLiteral("Papers"));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+        QFile userDirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+        userDirs.close();
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
         testing::RecordingConsole console;
         const PlatformServices services = PlatformServices::registerAll(console);
-        QVERIFY(services.urlLauncher);
-        QCOMPARE(console.lines.isEmpty(), !services.documentsFolder.isEmpty());
+        qputenv("HOME", savedHome);
+        if (!savedConfig.isNull())
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        QCOMPARE(console.lines, QStringList());
+        QCOMPARE(services.documentsFolder, papers);
+
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const QUrl address(QStringLiteral("https://example.test/web/tessarine/docs?version=v3.0.0%20"));
+        QVERIFY(services.urlLauncher->openUrl(address));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.opened, QList<QUrl> { address });
+        QCOMPARE(catcher.opened.first().toEncoded(), address.toEncoded());
     }
 
     void consoleLinesStayOneLine_data()
