@@ -11,20 +11,11 @@
 #include <QPointer>
 
 namespace tessarine {
-namespace {
-
-TransportFailure tooLongFailure()
-{
-    return { .kind = TransportFailure::Kind::Decoding,
-        .error = QStringLiteral("the answer is longer than %1 bytes").arg(HttpLink::maxAnswerBytes) };
-}
-
-} // namespace
-
-HttpLink::HttpLink(QNetworkAccessManager &network, const QUrl &catalogueBase, QObject *parent)
+HttpLink::HttpLink(QNetworkAccessManager &network, const QUrl &catalogueBase, QObject *parent, qint64 maxAnswerBytes)
     : QObject(parent)
     , m_network(network)
     , m_endpoint(catalogueBase.resolved(QUrl(QStringLiteral("graphql"))))
+    , m_maxAnswerBytes(maxAnswerBytes)
 {
 }
 
@@ -50,8 +41,9 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
     body->setParent(reply);
     reply->setParent(this); // a link that goes away takes its unfinished requests with it
     auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64) {
-        if (received > maxAnswerBytes && !*tooLarge) {
+    // A length announced beyond the cap is refused before the body comes.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply, tooLarge](qint64 received, qint64 total) {
+        if ((received > m_maxAnswerBytes || total > m_maxAnswerBytes) && !*tooLarge) {
             *tooLarge = true;
             reply->abort();
         }
@@ -61,16 +53,20 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
         reply->deleteLater();
         if (!guard)
             return;
-        // An aborted reply is closed: there is nothing left to read from it.
-        const LinkResult result = *tooLarge ? LinkResult(tooLongFailure()) : resultOf(*reply);
+        const LinkResult result = resultOf(*reply, *tooLarge);
         if (const auto *failure = std::get_if<TransportFailure>(&result))
-            qCInfo(lcService).noquote() << failure->text();
+            qCInfo(lcService).noquote() << excerptForLog(failure->text());
         done(result);
     });
 }
 
-LinkResult HttpLink::resultOf(QNetworkReply &reply) const
+LinkResult HttpLink::resultOf(QNetworkReply &reply, bool cutAtCap) const
 {
+    // An aborted reply is closed: there is nothing left to read from it.
+    if (cutAtCap) {
+        return TransportFailure { .kind = TransportFailure::Kind::Decoding,
+            .error = QStringLiteral("the answer is longer than %1 bytes").arg(m_maxAnswerBytes) };
+    }
     const ReplyVerdict verdict = ReplyVerdict::of(reply);
     switch (verdict.kind()) {
     case ReplyVerdict::Kind::Answer:

@@ -241,7 +241,7 @@ private slots:
         const OperationOutcome &failed = failing.outcomes[1];
         QCOMPARE(failed.source(), Source::Network);
         QVERIFY(failed.hasError());
-        QCOMPARE(failed.error()->graphqlErrors.first().message, "No such movie");
+        QCOMPARE(failed.error()->graphqlErrors.kept.first().message, "No such movie");
         QCOMPARE(failed.data(), failing.outcomes[0].data()); // kept from the cache outcome before it
 
         m_server->answerAlways(HttpsTestServer::Reply::json(200, movieAnswer("Alpha", "900")));
