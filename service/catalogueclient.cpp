@@ -68,18 +68,17 @@ void CatalogueClient::send(const Operation &operation, QObject *context, Done do
     QPointer<Watch> originGuard(origin);
     m_link.send(operation.printed(), operation.variables(), this,
         [this, operation, guard, originGuard, done = std::move(done)](const LinkResult &result) {
-            const OperationOutcome outcome = OperationOutcome::fromNetwork(result);
-            store(operation, outcome, originGuard.data());
+            // The answer's data is stored even when GraphQL errors came with it and replace it in the outcome.
+            if (const auto *answer = std::get_if<ServiceAnswer>(&result); answer && answer->data)
+                store(operation, *answer->data, originGuard.data());
             if (guard)
-                done(outcome);
+                done(OperationOutcome::fromNetwork(result));
         });
 }
 
-void CatalogueClient::store(const Operation &operation, const OperationOutcome &outcome, const Watch *origin)
+void CatalogueClient::store(const Operation &operation, const QJsonObject &data, const Watch *origin)
 {
-    // Data that came with GraphQL errors is not kept: a later cache-first query must not pass it off as a
-    // good answer.
-    if (outcome.hasError() || !outcome.data() || !m_cache.write(operation, *outcome.data()))
+    if (!m_cache.write(operation, data))
         return;
     // A copy, since a watch's outcome handler may close watches.
     const QList<QPointer<Watch>> watches(m_watches.cbegin(), m_watches.cend());

@@ -17,7 +17,8 @@ class Watch;
 
 // A service client: the shared link, a normalized cache of its own (empty at first, never cleared while
 // the client lives) and fixed policies: one-shot queries are cache first, mutations network only, watches
-// cache and network. GraphQL errors in an answer replace its data.
+// cache and network. GraphQL errors in an answer replace its data in the outcome; the cache still keeps
+// that data.
 class CatalogueClient final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -42,10 +43,10 @@ public:
 private:
     friend class Watch;
 
-    // Sends `operation`, stores a successful answer and tells the watches other than `origin`, then hands
-    // over the outcome.
+    // Sends `operation`, stores the data of its answer and tells the watches other than `origin`, then
+    // hands over the outcome.
     void send(const Operation &operation, QObject *context, Done done, Watch *origin = nullptr);
-    void store(const Operation &operation, const OperationOutcome &outcome, const Watch *origin);
+    void store(const Operation &operation, const QJsonObject &data, const Watch *origin);
     static void later(QObject *context, Done done, const OperationOutcome &outcome);
 
     HttpLink &m_link;

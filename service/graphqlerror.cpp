@@ -20,11 +20,13 @@ QString GraphQLError::text() const
             extensions ? jsonText(*extensions) : QStringLiteral("null"));
 }
 
-QString listText(const QList<GraphQLError> &errors)
+QString GraphQLErrorList::text() const
 {
     QStringList each;
-    for (const GraphQLError &error : errors)
+    for (const GraphQLError &error : kept)
         each.append(error.text());
+    if (more > 0)
+        each.append(QStringLiteral("and %1 more").arg(more));
     return u'[' + each.join(QStringLiteral(", ")) + u']';
 }
 

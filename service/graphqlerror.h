@@ -25,7 +25,18 @@ struct GraphQLError {
     bool operator==(const GraphQLError &) const = default;
 };
 
-// "[first, second]", or "[]" when there are none.
-QString listText(const QList<GraphQLError> &errors);
+// An answer's errors as far as they are kept: the first maxKept of them, and how many more there were.
+struct GraphQLErrorList {
+    // A service can send hundreds of thousands; each costs far more held and shown than it did as text.
+    static constexpr qsizetype maxKept = 100;
+
+    QList<GraphQLError> kept {};
+    qsizetype more = 0;
+
+    bool isEmpty() const { return kept.isEmpty(); }
+    // "[first, second]", "[first, ..., and 5 more]", or "[]" when there are none.
+    QString text() const;
+    bool operator==(const GraphQLErrorList &) const = default;
+};
 
 } // namespace tessarine

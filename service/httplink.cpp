@@ -1,6 +1,8 @@
 #include "service/httplink.h"
 
+#include "platform/replyverdict.h"
 #include "service/jsontext.h"
+#include "service/oneshotbody.h"
 #include "service/servicelog.h"
 
 #include <QJsonDocument>
@@ -9,22 +11,11 @@
 #include <QPointer>
 
 namespace tessarine {
-namespace {
-
-// Qt turns an HTTP error status into a reply error; such a reply still carries a whole answer.
-bool comesFromStatus(QNetworkReply::NetworkError error)
-{
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || error == QNetworkReply::ProtocolInvalidOperationError
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-}
-
-} // namespace
-
-HttpLink::HttpLink(QNetworkAccessManager &network, const QUrl &catalogueBase, QObject *parent)
+HttpLink::HttpLink(QNetworkAccessManager &network, const QUrl &catalogueBase, QObject *parent, qint64 maxAnswerBytes)
     : QObject(parent)
     , m_network(network)
     , m_endpoint(catalogueBase.resolved(QUrl(QStringLiteral("graphql"))))
+    , m_maxAnswerBytes(maxAnswerBytes)
 {
 }
 
@@ -44,11 +35,15 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
     request.setRawHeader("Accept", "*/*");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkReply *reply = m_network.post(request, requestBody(printedDocument, variables));
+    auto *body = new OneShotBody(requestBody(printedDocument, variables));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    QNetworkReply *reply = m_network.post(request, body);
+    body->setParent(reply);
     reply->setParent(this); // a link that goes away takes its unfinished requests with it
     auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64) {
-        if (received > maxAnswerBytes && !*tooLarge) {
+    // A length announced beyond the cap is refused before the body comes.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply, tooLarge](qint64 received, qint64 total) {
+        if ((received > m_maxAnswerBytes || total > m_maxAnswerBytes) && !*tooLarge) {
             *tooLarge = true;
             reply->abort();
         }
@@ -58,28 +53,35 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
         reply->deleteLater();
         if (!guard)
             return;
-        // The body is taken before the status is looked at.
-        const QByteArray body = reply->readAll();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QNetworkReply::NetworkError error = reply->error();
-        LinkResult result;
-        if (*tooLarge) {
-            result = TransportFailure { .kind = TransportFailure::Kind::Decoding,
-                .error = QStringLiteral("the answer is longer than %1 bytes").arg(maxAnswerBytes) };
-        } else if (status.isValid() && (error == QNetworkReply::NoError || comesFromStatus(error))) {
-            result = readResponse(status.toInt(), body);
-        } else if (status.isValid()) {
-            result = TransportFailure { .kind = TransportFailure::Kind::BrokenAnswer,
-                .error = reply->errorString(),
-                .address = m_endpoint.toString() };
-        } else {
-            result = TransportFailure { .kind = TransportFailure::Kind::Send,
-                .error = m_endpoint.toString() + QStringLiteral(": ") + reply->errorString() };
-        }
+        const LinkResult result = resultOf(*reply, *tooLarge);
         if (const auto *failure = std::get_if<TransportFailure>(&result))
-            qCInfo(lcService).noquote() << failure->text();
+            qCInfo(lcService).noquote() << excerptForLog(failure->text());
         done(result);
     });
+}
+
+LinkResult HttpLink::resultOf(QNetworkReply &reply, bool cutAtCap) const
+{
+    // An aborted reply is closed: there is nothing left to read from it.
+    if (cutAtCap) {
+        return TransportFailure { .kind = TransportFailure::Kind::Decoding,
+            .error = QStringLiteral("the answer is longer than %1 bytes").arg(m_maxAnswerBytes) };
+    }
+    const ReplyVerdict verdict = ReplyVerdict::of(reply);
+    switch (verdict.kind()) {
+    case ReplyVerdict::Kind::Answer:
+        return readResponse(verdict.status(), reply.readAll());
+    case ReplyVerdict::Kind::BrokenAnswer:
+        return TransportFailure {
+            .kind = TransportFailure::Kind::BrokenAnswer, .error = verdict.errorText(), .address = m_endpoint.toString()
+        };
+    case ReplyVerdict::Kind::UndecodableBody:
+        return TransportFailure { .kind = TransportFailure::Kind::Decoding, .error = verdict.errorText() };
+    case ReplyVerdict::Kind::NoAnswer:
+        break;
+    }
+    return TransportFailure { .kind = TransportFailure::Kind::Send,
+        .error = m_endpoint.toString() + QStringLiteral(": ") + verdict.errorText() };
 }
 
 } // namespace tessarine

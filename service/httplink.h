@@ -8,6 +8,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace tessarine {
 
@@ -17,8 +18,15 @@ class HttpLink final : public QObject {
     Q_OBJECT
 
 public:
-    // `catalogueBase` is an https address ending with a slash; the endpoint is that plus "graphql".
-    HttpLink(QNetworkAccessManager &network, const QUrl &catalogueBase, QObject *parent = nullptr);
+    // The largest answer the catalogue sends is the list of all names: some 60 bytes a title, so 16 MiB
+    // holds a catalogue of over 250,000 titles. Reading an answer costs a few times its size again, so
+    // a cap far above that only lets a peer take memory.
+    static constexpr qint64 defaultMaxAnswerBytes = 16 * 1024 * 1024;
+
+    // `catalogueBase` is an https address ending with a slash; the endpoint is that plus "graphql". Answers
+    // longer than `maxAnswerBytes` are refused rather than held in memory.
+    HttpLink(QNetworkAccessManager &network, const QUrl &catalogueBase, QObject *parent = nullptr,
+        qint64 maxAnswerBytes = defaultMaxAnswerBytes);
 
     QUrl endpoint() const { return m_endpoint; }
 
@@ -30,12 +38,12 @@ public:
     // {"operationName":null,"variables":{...},"query":"..."}, members in this order, compact, UTF-8.
     static QByteArray requestBody(const QString &printedDocument, const QJsonObject &variables);
 
-    // Answers longer than this are refused rather than held in memory.
-    static constexpr qint64 maxAnswerBytes = 64 * 1024 * 1024;
-
 private:
+    LinkResult resultOf(QNetworkReply &reply, bool cutAtCap) const;
+
     QNetworkAccessManager &m_network;
     QUrl m_endpoint;
+    qint64 m_maxAnswerBytes;
 };
 
 } // namespace tessarine

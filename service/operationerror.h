@@ -11,7 +11,7 @@ namespace tessarine {
 // Why an operation failed: a transport failure, GraphQL errors from the service, or both.
 struct OperationError {
     std::optional<TransportFailure> transport {};
-    QList<GraphQLError> graphqlErrors {};
+    GraphQLErrorList graphqlErrors {};
 
     // What a screen shows in place of its content.
     QString text() const;

@@ -73,14 +73,31 @@ GraphQLError readError(const QJsonValue &value, qsizetype index)
     return error;
 }
 
+// QJsonDocument lets some malformed UTF-8 through, so the bytes are checked on their own first, a slice at
+// a time so that the check never holds a decoded copy of the whole answer.
+bool isUtf8(QByteArrayView bytes)
+{
+    constexpr qsizetype slice = 64 * 1024;
+    QString decoded(slice, Qt::Uninitialized); // never more UTF-16 units than bytes
+    while (!bytes.isEmpty()) {
+        qsizetype length = qMin(slice, bytes.size());
+        // Cut before a character's continuation bytes (three at most), so that each slice decodes alone.
+        while (length < bytes.size() && length > slice - 4 && (uchar(bytes[length]) & 0xc0) == 0x80)
+            --length;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        utf8.appendToBuffer(decoded.data(), bytes.first(length));
+        if (utf8.hasError())
+            return false;
+        bytes = bytes.sliced(length);
+    }
+    return true;
+}
+
 ServiceAnswer decode(const QByteArray &body)
 {
     if (body.isEmpty())
         throw DecodingError { QStringLiteral("the answer is empty") };
-    // QJsonDocument lets some malformed UTF-8 through, so the bytes are checked on their own first.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(body);
-    if (utf8.hasError())
+    if (!isUtf8(body))
         throw DecodingError { QStringLiteral("the answer is not valid UTF-8") };
 
     QJsonParseError parseError;
@@ -94,7 +111,7 @@ ServiceAnswer decode(const QByteArray &body)
     const QJsonObject object = document.object();
 
     ServiceAnswer answer;
-    answer.body = std::move(text);
+    answer.body = body;
     const QJsonValue data = object.value(u"data");
     if (!isAbsentOrNull(data)) {
         if (!data.isObject())
@@ -105,11 +122,16 @@ ServiceAnswer decode(const QByteArray &body)
     if (!isAbsentOrNull(errors)) {
         if (!errors.isArray())
             throw DecodingError { QStringLiteral("errors must be an array or null") };
+        // Every error is checked, only the first ones are kept.
         const QJsonArray array = errors.toArray();
-        QList<GraphQLError> list;
-        list.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i)
-            list.append(readError(array[i], i));
+        GraphQLErrorList list;
+        list.kept.reserve(qMin(array.size(), GraphQLErrorList::maxKept));
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            GraphQLError error = readError(array[i], i);
+            if (i < GraphQLErrorList::maxKept)
+                list.kept.append(std::move(error));
+        }
+        list.more = array.size() - list.kept.size();
         answer.errors = std::move(list);
     }
     answer.extensions = object.value(u"extensions");

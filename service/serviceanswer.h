@@ -12,9 +12,11 @@ namespace tessarine {
 // A well-formed answer of the service, members already checked for their types.
 struct ServiceAnswer {
     std::optional<QJsonObject> data {}; // absent when "data" was absent or null
-    std::optional<QList<GraphQLError>> errors {}; // absent when "errors" was absent or null
+    std::optional<GraphQLErrorList> errors {}; // absent when "errors" was absent or null
     QJsonValue extensions = QJsonValue::Undefined; // kept with the answer, read by nobody
-    QString body {}; // the whole decoded body
+    // The whole body, checked to be UTF-8; decoded only when a failure's text quotes it, since most
+    // answers are never shown and the decoded text would be twice their size again.
+    QByteArray body {};
 
     QString text() const;
     bool operator==(const ServiceAnswer &) const = default;

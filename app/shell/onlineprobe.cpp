@@ -1,6 +1,7 @@
 #include "app/shell/onlineprobe.h"
 
 #include "platform/console.h"
+#include "platform/replyverdict.h"
 #include "platform/timersource.h"
 
 #include <QNetworkAccessManager>
@@ -12,14 +13,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto retryDelay = 10s;
 constexpr int maximumRedirects = 5;
-
-// An HTTP status is an answer; only failures below HTTP (no connection, TLS, a broken transfer,
-// too many redirects) end the probe.
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    const int code = error;
-    return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
-}
 } // namespace
 
 OnlineProbe::OnlineProbe(QUrl address, Console &console, TimerSource &timers, QObject *parent)
@@ -44,10 +37,10 @@ void OnlineProbe::fetchStatus()
     request.setMaximumRedirectsAllowed(maximumRedirects);
     QNetworkReply *reply = client->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, client, reply] {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (isTransportFailure(reply->error()) || !status.isValid()) {
+        const ReplyVerdict verdict = ReplyVerdict::of(*reply);
+        if (verdict.kind() != ReplyVerdict::Kind::Answer) {
             m_console.writeLine(QStringLiteral("error"));
-        } else if (status.toInt() == 200) {
+        } else if (verdict.status() == 200) {
             m_console.writeLine(QStringLiteral("fetched"));
         } else {
             m_console.writeLine(QStringLiteral("running"));

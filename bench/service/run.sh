@@ -1,5 +1,20 @@
 #!/usr/bin/env bash
-# Reading and caching answers against graphql-js parsing and executing the same answers.
+# Reading and caching answers against graphql-js parsing and executing the same answers; then the peak
+# memory that reading one answer costs, per MiB of answer.
 set -euo pipefail
-exec "$(dirname "${BASH_SOURCE[0]}")/../common/versus-graphql-js.sh" service bench_service_cache us \
+here="$(dirname "${BASH_SOURCE[0]}")"
+root=$(cd "$here/../.." && pwd)
+"$here/../common/versus-graphql-js.sh" service bench_service_cache us \
   "read + cache + read back per iteration; anchor does JSON.parse + executeSync"
+
+# versus-graphql-js.sh has configured and built the release preset here.
+build="$root/build/service-release"
+cmake --build "$build" --target bench_service_answer_memory -j "$(nproc)" >/dev/null
+size=16 # MiB, the link's cap
+echo
+echo "Peak resident memory while one ${size} MiB answer is read and stored, beyond the body itself, in MiB per MiB"
+echo "of answer; median of five processes (min-max)"
+for kind in names errors; do
+  for _ in 1 2 3 4 5; do "$build/bench/service/bench_service_answer_memory" "$kind" "$size"; done |
+    sort -n | awk -v kind="$kind" '{ v[NR] = $1 } END { printf "%-8s %6.2f  (%.2f-%.2f)\n", kind, v[3], v[1], v[5] }'
+done

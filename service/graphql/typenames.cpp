@@ -18,17 +18,15 @@ void addTo(SelectionSet &set)
         set.selections.insert(set.selections.begin(), Selection { Field { {}, std::string(kTypename), {}, {}, {} } });
 }
 
-// Sets inside a subscription's root set (its inline fragments) stay as written, like the root itself.
-void visit(SelectionSet &set, bool subscriptionRoot)
+// Fields' sets get the type name; a fragment's own set is part of the set around it, which has it.
+void visit(SelectionSet &set)
 {
     for (Selection &selection : set.selections) {
         if (auto *field = std::get_if<Field>(&selection.kind); field && field->selectionSet) {
-            visit(*field->selectionSet, false);
+            visit(*field->selectionSet);
             addTo(*field->selectionSet);
         } else if (auto *fragment = std::get_if<InlineFragment>(&selection.kind)) {
-            visit(fragment->selectionSet, subscriptionRoot);
-            if (!subscriptionRoot)
-                addTo(fragment->selectionSet);
+            visit(fragment->selectionSet);
         }
     }
 }
@@ -39,14 +37,11 @@ void addTypenames(Document &document)
 {
     for (Definition &definition : document.definitions) {
         if (auto *operation = std::get_if<OperationDefinition>(&definition.kind)) {
-            const bool subscription = operation->operation == OperationType::Subscription;
-            visit(operation->selectionSet, subscription);
-            if (!subscription)
+            visit(operation->selectionSet);
+            if (operation->operation != OperationType::Subscription)
                 addTo(operation->selectionSet);
         } else {
-            auto &fragment = std::get<FragmentDefinition>(definition.kind);
-            visit(fragment.selectionSet, false);
-            addTo(fragment.selectionSet);
+            visit(std::get<FragmentDefinition>(definition.kind).selectionSet);
         }
     }
 }

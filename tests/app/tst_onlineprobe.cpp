@@ -64,6 +64,24 @@ private slots:
         }
     }
 
+    // Qt turns several of these into reply errors of its own; each is still an answer.
+    void everyStatusButTwoHundredIsRunning_data()
+    {
+        QTest::addColumn<int>("code");
+        for (const int code : { 201, 204, 300, 304, 400, 401, 407, 418, 429, 500, 503, 504 })
+            QTest::newRow(QByteArray::number(code)) << code;
+    }
+
+    void everyStatusButTwoHundredIsRunning()
+    {
+        QFETCH(int, code);
+        Fixture f;
+        f.server.answerAlways(status(code));
+        f.probe.online_test_url();
+        QTRY_COMPARE(f.console.lines, QStringList { "running" });
+        QCOMPARE(f.timers.pendingCount(), 1);
+    }
+
     void aServiceThatComesUpIsFetchedAfterOneWait()
     {
         Fixture f;
@@ -93,7 +111,9 @@ private slots:
             const int hop = request.target.mid(1).toInt();
             if (hop >= redirects)
                 return status(200);
-            return Reply { .status = 302, .headers = { { "Location", "/" + QByteArray::number(hop + 1) } }, .body = {} };
+            return Reply {
+                .status = 302, .headers = { { "Location", "/" + QByteArray::number(hop + 1) } }, .body = {}
+            };
         });
         f.probe.online_test_url();
         QTRY_COMPARE(f.console.lines, QStringList { line });

@@ -1,14 +1,32 @@
 #include "platform/addresses.h"
 #include "platform/platformservices.h"
 #include "platform/settings.h"
+#include "platform/stdoutconsole.h"
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
 using namespace tessarine;
 using namespace std::chrono_literals;
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+} // namespace
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -29,12 +47,16 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "v3.0.0" << "https://example.test/web/tessarine/docs?version=v3.0.0";
-        QTest::newRow("space") << "v3.0.0 " << "https://example.test/web/tessarine/docs?version=v3.0.0%20";
+        QTest::newRow("plain") << "v3.0.0"
+                               << "https://example.test/web/tessarine/docs?version=v3.0.0";
+        QTest::newRow("space") << "v3.0.0 "
+                               << "https://example.test/web/tessarine/docs?version=v3.0.0%20";
         QTest::newRow("structure") << "a&b=c+d#e/f?g"
                                    << "https://example.test/web/tessarine/docs?version=a%26b%3Dc%2Bd%23e%2Ff%3Fg";
-        QTest::newRow("non-ASCII") << "Ünïcode" << "https://example.test/web/tessarine/docs?version=%C3%9Cn%C3%AFcode";
-        QTest::newRow("empty") << "" << "https://example.test/web/tessarine/docs?version=";
+        QTest::newRow("non-ASCII") << "Ünïcode"
+                                   << "https://example.test/web/tessarine/docs?version=%C3%9Cn%C3%AFcode";
+        QTest::newRow("empty") << ""
+                               << "https://example.test/web/tessarine/docs?version=";
     }
 
     void queryValuesAreEncodedAsComponents()
@@ -66,12 +88,68 @@ private slots:
             QStringList { QStringLiteral("Could not register the documents folder locator: no such folder") });
     }
 
-    void registeringTheRealServicesGivesALauncher()
+    // The launcher must reach the desktop's own URL handling with the address unchanged, and the folder
+    // must be the one the user's desktop configuration names.
+    void theRealServicesReachTheDesktop()
     {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString papers = home.filePath(QStringLiteral("Papers"));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+        QFile userDirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+        userDirs.close();
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
         testing::RecordingConsole console;
         const PlatformServices services = PlatformServices::registerAll(console);
-        QVERIFY(services.urlLauncher);
-        QCOMPARE(console.lines.isEmpty(), !services.documentsFolder.isEmpty());
+        qputenv("HOME", savedHome);
+        if (!savedConfig.isNull())
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        QCOMPARE(console.lines, QStringList());
+        QCOMPARE(services.documentsFolder, papers);
+
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const QUrl address(QStringLiteral("https://example.test/web/tessarine/docs?version=v3.0.0%20"));
+        QVERIFY(services.urlLauncher->openUrl(address));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.opened, QList<QUrl> { address });
+        QCOMPARE(catcher.opened.first().toEncoded(), address.toEncoded());
+    }
+
+    void consoleLinesStayOneLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("plain") << "Version: v3.0.0" << QByteArray("Version: v3.0.0\n");
+        QTest::newRow("a forged line") << "Version: v3.0.1\nfetched" << QByteArray("Version: v3.0.1\\nfetched\n");
+        QTest::newRow("carriage return, tab, escape sequence")
+            << "a\rb\tc\x1b[2J" << QByteArray("a\\rb\\tc\\u001b[2J\n");
+        QTest::newRow("nul and delete") << QString(QStringLiteral("a%1b\x7f").arg(QChar(0)))
+                                        << QByteArray("a\\u0000b\\u007f\n");
+        QTest::newRow("next line and line separator")
+            << QStringLiteral("x\u0085y\u2028z") << QByteArray("x\\u0085y\\u2028z\n");
+        QTest::newRow("other text kept") << QStringLiteral("\u00dcn\u00efcode \u6f22 \\n")
+                                         << QByteArray("\xc3\x9cn\xc3\xaf"
+                                                       "code \xe6\xbc\xa2 \\n\n");
+    }
+
+    void consoleLinesStayOneLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QByteArray, written);
+        std::FILE *stream = std::tmpfile();
+        QVERIFY(stream);
+        StdoutConsole(stream).writeLine(line);
+        std::rewind(stream);
+        QByteArray read(256, Qt::Uninitialized);
+        read.resize(qsizetype(std::fread(read.data(), 1, size_t(read.size()), stream)));
+        std::fclose(stream);
+        QCOMPARE(read, written);
     }
 
     void manualTimersFireInDueOrderOnlyWhenTimeReachesThem()

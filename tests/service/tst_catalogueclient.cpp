@@ -241,7 +241,7 @@ private slots:
         const OperationOutcome &failed = failing.outcomes[1];
         QCOMPARE(failed.source(), Source::Network);
         QVERIFY(failed.hasError());
-        QCOMPARE(failed.error()->graphqlErrors.first().message, "No such movie");
+        QCOMPARE(failed.error()->graphqlErrors.kept.first().message, "No such movie");
         QCOMPARE(failed.data(), failing.outcomes[0].data()); // kept from the cache outcome before it
 
         m_server->answerAlways(HttpsTestServer::Reply::json(200, movieAnswer("Alpha", "900")));
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(m_server->requests().size(), 4);
     }
 
-    void answersWithErrorsAreNotStored()
+    void theDataThatComesWithErrorsIsStoredForQueriesAndMutations()
     {
         CatalogueClient client(*m_link);
         m_server->answerAlways(HttpsTestServer::Reply::json(
@@ -299,7 +299,22 @@ private slots:
         const Operation version = Operation::fromText(u"query MovieSearch { version }");
         const OperationOutcome outcome = oneShot(client, version);
         QVERIFY(outcome.hasError() && !outcome.hasData());
-        QCOMPARE(client.cache().read(version), std::nullopt);
+        QCOMPARE(client.cache().read(version), object(R"({"__typename":"Query","version":null})"));
+        // A view that comes back shows that data at once, while the service is asked again.
+        m_server->answerAlways(HttpsTestServer::Reply::stall());
+        Follower returning(client.watch(version));
+        QCOMPARE(returning.outcomes[0].source(), Source::Cache);
+        QCOMPARE(returning.outcomes[0].data(), client.cache().read(version));
+
+        m_server->answerAlways(HttpsTestServer::Reply::json(200,
+            R"({"data":{"__typename":"Mutation","report":{"__typename":"Report","is_reported":0}},)"
+            R"("errors":[{"message":"already reported"}]})"));
+        const Operation report = Operation::fromText(
+            u"mutation ReportMovie($movieName: String!) { report(movie_name: $movieName) { is_reported } }",
+            QJsonObject { { "movieName", "Alpha" } });
+        QVERIFY(oneShot(client, report, true).hasError());
+        QCOMPARE(client.cache().read(report),
+            object(R"({"__typename":"Mutation","report":{"__typename":"Report","is_reported":0}})"));
     }
 
     void aDocumentThatDoesNotParseFailsWithoutARequest()

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 
@@ -40,9 +41,9 @@ class HttpLinkTest : public QObject {
     std::optional<QNetworkAccessManager> m_network { std::in_place };
 
     LinkResult exchange(const QUrl &base, const QString &document = QStringLiteral("query Q {\n  __typename\n}"),
-        const QJsonObject &variables = {})
+        const QJsonObject &variables = {}, qint64 maxAnswerBytes = HttpLink::defaultMaxAnswerBytes)
     {
-        HttpLink link(*m_network, base);
+        HttpLink link(*m_network, base, nullptr, maxAnswerBytes);
         std::optional<LinkResult> result;
         link.send(document, variables, this, [&](const LinkResult &answer) { result = answer; });
         if (!QTest::qWaitFor([&] { return result.has_value(); }, 20000))
@@ -139,6 +140,10 @@ private slots:
                                         << QStringList();
         QTest::newRow("encoded surrogate")
             << 200 << QByteArray("{\"data\":{\"v\":\"\xed\xa0\x80\"}}") << noData << decoding << QStringList();
+        // UTF-8 is checked in slices of 64 KiB: a character across the cut is still one character.
+        const QString across = QString(65535 - 14, u'a') + QStringLiteral("\u6f22");
+        QTest::newRow("character across a slice") << 200 << QByteArray(R"({"data":{"v":")" + across.toUtf8() + R"("}})")
+                                                  << QVariant(QVariantMap { { "v", across } }) << none << QStringList();
         QTest::newRow("array at top") << 200 << QByteArray(R"([{"data":{}}])") << noData << decoding << QStringList();
         QTest::newRow("data an array") << 200 << QByteArray(R"({"data":[]})") << noData << decoding << QStringList();
         QTest::newRow("errors an object")
@@ -181,12 +186,110 @@ private slots:
         if (error.transport)
             QCOMPARE(int(error.transport->kind), failure);
         QStringList messages;
-        for (const GraphQLError &each : error.graphqlErrors)
+        for (const GraphQLError &each : error.graphqlErrors.kept)
             messages.append(each.message);
         QCOMPARE(messages, graphqlMessages);
         // A server failure keeps the whole answer, the service's own errors included, for its text.
         if (failure == int(TransportFailure::Kind::Server))
             QVERIFY2(error.text().contains(QString::fromUtf8(body)), qPrintable(error.text()));
+    }
+
+    // Qt turns several of these statuses into reply errors of its own; each is still an answer whose body
+    // is read and whose status is judged.
+    void everyStatusIsAnAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const int status : { 201, 202, 300, 307, 308, 400, 401, 403, 407, 418, 429, 500, 503, 504 })
+            QTest::newRow(QByteArray::number(status)) << status;
+    }
+
+    void everyStatusIsAnAnswer()
+    {
+        QFETCH(int, status);
+        HttpsTestServer server;
+        server.answerAlways(HttpsTestServer::Reply::json(status, R"({"data":{"version":"v3.0.0"}})"));
+        const LinkResult result = exchange(server.baseUrl());
+        QCOMPARE(server.requests().size(), 1);
+        const QJsonObject data = object(R"({"version":"v3.0.0"})");
+        if (status < 300) {
+            QVERIFY(std::holds_alternative<ServiceAnswer>(result));
+            QCOMPARE(std::get<ServiceAnswer>(result).data, data);
+        } else {
+            QCOMPARE(kindOf(result), TransportFailure::Kind::Server);
+            QCOMPARE(std::get<TransportFailure>(result).answer->data, data);
+        }
+    }
+
+    void answersOverTheCapAreRefusedUnread_data()
+    {
+        QTest::addColumn<qint64>("excess");
+        QTest::newRow("at the cap") << qint64(0);
+        QTest::newRow("one byte over") << qint64(1);
+        QTest::newRow("far over") << qint64(100000);
+    }
+
+    void answersOverTheCapAreRefusedUnread()
+    {
+        QFETCH(qint64, excess);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("device not open")));
+        const qint64 cap = 4096;
+        const QByteArray frame = R"({"data":{"pad":""}})";
+        const QByteArray body
+            = QByteArray(frame).insert(frame.size() - 3, QByteArray(cap + excess - frame.size(), 'x'));
+        QCOMPARE(body.size(), cap + excess);
+        HttpsTestServer server;
+        server.answerAlways(HttpsTestServer::Reply::json(200, body));
+        const LinkResult result = exchange(server.baseUrl(), QStringLiteral("query Q { pad }"), {}, cap);
+        if (excess == 0) {
+            QVERIFY(std::holds_alternative<ServiceAnswer>(result));
+            return;
+        }
+        QCOMPARE(kindOf(result), TransportFailure::Kind::Decoding);
+        QCOMPARE(std::get<TransportFailure>(result).error, QStringLiteral("the answer is longer than 4096 bytes"));
+    }
+
+    // Every error is checked, the first hundred kept, and the text says how many more there were.
+    void manyErrorsAreCountedNotKept()
+    {
+        QByteArray body = R"({"data":null,"errors":[)";
+        for (int i = 0; i < 250; ++i)
+            body += (i ? "," : "") + QByteArray("{\"message\":\"e") + QByteArray::number(i) + "\"}";
+        HttpsTestServer server;
+        server.answerAlways(HttpsTestServer::Reply::json(200, body + "]}"));
+        const OperationOutcome outcome = OperationOutcome::fromNetwork(exchange(server.baseUrl()));
+        QVERIFY(outcome.hasError());
+        const GraphQLErrorList &errors = outcome.error()->graphqlErrors;
+        QCOMPARE(errors.kept.size(), GraphQLErrorList::maxKept);
+        QCOMPARE(errors.kept.last().message, QStringLiteral("e99"));
+        QCOMPARE(errors.more, 150);
+        QVERIFY2(outcome.errorText().endsWith(QStringLiteral("e99, locations: null, path: null, extensions: null), "
+                                                             "and 150 more])")),
+            qPrintable(outcome.errorText().right(200)));
+
+        body.replace(R"({"message":"e249"})", R"({"message":7})");
+        server.answerAlways(HttpsTestServer::Reply::json(200, body + "]}"));
+        QCOMPARE(kindOf(exchange(server.baseUrl())), TransportFailure::Kind::Decoding);
+    }
+
+    // A failure's text can quote a whole answer; standard error gets only its start.
+    void diagnosticsQuoteABoundedPrefix()
+    {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                  if (QLatin1String(context.category) == QLatin1String("tessarine.service"))
+                      logged.append(message);
+              });
+        HttpsTestServer server;
+        server.answerAlways(
+            HttpsTestServer::Reply::json(500, "{\"errors\":[{\"message\":\"" + QByteArray(100000, 'x') + "\"}]}"));
+        const LinkResult result = exchange(server.baseUrl());
+        qInstallMessageHandler(previous);
+        QCOMPARE(kindOf(result), TransportFailure::Kind::Server);
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().size() < 2100, qPrintable(logged.first().right(100)));
+        QVERIFY2(logged.first().endsWith(QStringLiteral("more characters)")), qPrintable(logged.first().right(100)));
     }
 
     void aRedirectIsReadNotFollowed()
@@ -243,6 +346,9 @@ private slots:
         QVERIFY2(text.contains(base.toString() + QStringLiteral("graphql: ")), qPrintable(text));
         if (where == 1)
             QVERIFY(server->requests().isEmpty());
+        // Qt's HTTP layer would send it again by itself on a fresh connection; a POST goes out once.
+        if (where == 2)
+            QCOMPARE(server->requests().size(), 1);
     }
 
     void errorTextsReadInTheirOrder()
@@ -251,15 +357,16 @@ private slots:
             .locations = QList<GraphQLError::Location> { { 2, 3 }, { 4, 1 } },
             .path = QJsonArray { "movie", 0 },
             .extensions = object(R"({"code":"NOT_FOUND"})") };
-        QCOMPARE((OperationError { .graphqlErrors = { full, { .message = QStringLiteral("Second") } } }.text()),
+        QCOMPARE(
+            (OperationError { .graphqlErrors = { .kept = { full, { .message = QStringLiteral("Second") } } } }.text()),
             QStringLiteral("Catalogue operation failed (transport failure: null, GraphQL errors: ["
                            "GraphQL error (message: No movie, locations: [(line 2, column 3), (line 4, column 1)], "
                            "path: [\"movie\",0], extensions: {\"code\":\"NOT_FOUND\"}), "
                            "GraphQL error (message: Second, locations: null, path: null, extensions: null)])"));
 
-        const ServiceAnswer answer { .errors = QList<GraphQLError> { { .message = QStringLiteral("down") } },
+        const ServiceAnswer answer { .errors = GraphQLErrorList { .kept = { { .message = QStringLiteral("down") } } },
             .extensions = object(R"({"trace":1})"),
-            .body = QStringLiteral(R"({"errors":[{"message":"down"}],"extensions":{"trace":1}})") };
+            .body = R"({"errors":[{"message":"down"}],"extensions":{"trace":1}})" };
         QCOMPARE((OperationError {
                      .transport = TransportFailure { .kind = TransportFailure::Kind::Server, .answer = answer } }
                          .text()),
