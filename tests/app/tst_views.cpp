@@ -148,9 +148,11 @@ public slots:
         m_catalogue = std::make_unique<CatalogueFixture>();
         m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
         m_catalogue->useLink(*m_link);
+        Settings settings;
+        settings.catalogueBase = m_catalogue->baseUrl();
+        settings.webBase = QUrl(QStringLiteral("https://web.test/"));
         m_services = std::make_unique<AppServices>(AppServices::Parts {
-            .settings
-            = { .catalogueBase = m_catalogue->baseUrl(), .webBase = QUrl(QStringLiteral("https://web.test/")) },
+            .settings = settings,
             .console = &m_console,
             .timers = &m_timers,
             .urlLauncher = &m_launcher,
