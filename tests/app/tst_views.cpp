@@ -1,5 +1,6 @@
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
+#include "app/signin/greeting.h"
 #include "platform/settings.h"
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
@@ -7,6 +8,7 @@
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingurllauncher.h"
+#include "tests/support/scriptedpermissionservice.h"
 
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
@@ -80,6 +82,33 @@ private:
     testing::RecordingConsole &m_console;
 };
 
+// The sign-in as the views meet it: presses reach a permission service that refuses, so no attempt goes
+// further; greetings are made on demand and time passes when a test says so.
+class SignInFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int permissionRequests READ permissionRequests)
+
+public:
+    SignInFixture(testing::ScriptedPermissionService &permissions, Greeting &greeting,
+        testing::ManualTimerSource &timers, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_permissions(permissions)
+        , m_greeting(greeting)
+        , m_timers(timers)
+    {
+        m_permissions.status = PermissionStatus::Denied;
+    }
+
+    int permissionRequests() const { return m_permissions.asked; }
+    Q_INVOKABLE void greet(const QVariantMap &profile) { m_greeting.welcome(profile); }
+    Q_INVOKABLE void passTime(int milliseconds) { m_timers.advance(std::chrono::milliseconds(milliseconds)); }
+
+private:
+    testing::ScriptedPermissionService &m_permissions;
+    Greeting &m_greeting;
+    testing::ManualTimerSource &m_timers;
+};
+
 // The views under test see fakes for everything outside the program, and the loopback catalogue above.
 class ViewsSetup : public QObject {
     Q_OBJECT
@@ -97,6 +126,7 @@ public slots:
         m_catalogue = std::make_unique<CatalogueFixture>();
         m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
         m_catalogue->useLink(*m_link);
+        m_greeting = std::make_unique<Greeting>(m_console, m_timers);
         m_services = std::make_unique<AppServices>(AppServices::Parts {
             .settings
             = { .catalogueBase = m_catalogue->baseUrl(), .webBase = QUrl(QStringLiteral("https://web.test/")) },
@@ -104,6 +134,9 @@ public slots:
             .timers = &m_timers,
             .urlLauncher = &m_launcher,
             .httpLink = m_link.get(),
+            .network = m_network.get(),
+            .permissions = &m_permissions,
+            .greeting = m_greeting.get(),
             .documentsFolder = {},
             .assetsRoot = QUrl::fromLocalFile(QStringLiteral(TESSARINE_ASSETS_ROOT)),
         });
@@ -113,12 +146,15 @@ public slots:
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Catalogue", m_catalogue.get());
         m_outside = std::make_unique<OutsideRecord>(m_launcher, m_console);
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Outside", m_outside.get());
+        m_signIn = std::make_unique<SignInFixture>(m_permissions, *m_greeting, m_timers);
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "SignIn", m_signIn.get());
     }
 
     // Network objects must go while the application still exists.
     void cleanupTestCase()
     {
         m_services.reset();
+        m_greeting.reset();
         m_link.reset();
         m_catalogue.reset();
         m_network.reset();
@@ -128,12 +164,15 @@ private:
     testing::RecordingConsole m_console;
     testing::ManualTimerSource m_timers;
     testing::RecordingUrlLauncher m_launcher;
+    testing::ScriptedPermissionService m_permissions;
     // Made once the application exists, as Qt's network objects need it.
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<HttpLink> m_link;
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<OutsideRecord> m_outside;
+    std::unique_ptr<Greeting> m_greeting;
+    std::unique_ptr<SignInFixture> m_signIn;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, ViewsSetup)
