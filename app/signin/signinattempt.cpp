@@ -135,7 +135,7 @@ void SignInAttempt::keepToken(const QString &answer)
                                       << QString::fromStdString(error);
         return end();
     }
-    m_box->put(tokenKey, std::move(*sealed), [](store::Result<void> written) {
+    m_box->put(tokenKey, std::move(*sealed), [](const store::Result<void> &written) {
         // The box keeps no token then, and the next press signs in again.
         if (!written.ok())
             qCWarning(lcSignIn).noquote()

@@ -28,9 +28,9 @@ std::optional<store::Value> seal(DataProtector &protector, const QString &token,
 
 std::optional<QString> open(DataProtector &protector, const store::Value &stored, std::string &error)
 {
-    if (const std::string *text = stored.get<std::string>())
+    if (const auto *text = stored.get<std::string>())
         return QString::fromStdString(*text);
-    const store::Value::Bytes *bytes = stored.get<store::Value::Bytes>();
+    const auto *bytes = stored.get<store::Value::Bytes>();
     if (!bytes || bytes->size() < header.size() || !std::equal(header.begin(), header.end(), bytes->begin())) {
         error = "the stored value is neither a text nor a protected token of this version";
         return std::nullopt;

@@ -15,6 +15,8 @@
 #include "tests/support/scriptedpermissionservice.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +42,11 @@ void recordDiagnostic(QtMsgType type, const QMessageLogContext &context, const Q
 {
     diagnostics.append(message);
     previousHandler(type, context, message);
+}
+
+Reply profileReply(int status, const QJsonObject &profile)
+{
+    return Reply::json(status, QJsonDocument(profile).toJson(QJsonDocument::Compact));
 }
 
 Reply text(int status, const QByteArray &body)
@@ -100,7 +107,7 @@ public:
     void storeValue(store::Value value)
     {
         bool written = false;
-        openBox()->put("access_token", std::move(value), [&](store::Result<void> result) {
+        openBox()->put("access_token", std::move(value), [&](const store::Result<void> &result) {
             QVERIFY(result.ok());
             written = true;
         });
@@ -118,7 +125,7 @@ public:
 
     // The token service: `createuuid` hands out ids from `ids` in turn; `fetchtoken` answers with `polls` in turn,
     // keeping the last one for good. Profiles come from `profile`.
-    void serve(QList<Reply> ids, QList<Reply> polls, Reply profile = text(401, "{}"))
+    void serve(const QList<Reply> &ids, const QList<Reply> &polls, const Reply &profile = text(401, "{}"))
     {
         server.setResponder(
             [ids, polls, profile, created = 0, polled = 0](const HttpsTestServer::Request &request) mutable {
@@ -219,11 +226,12 @@ private slots:
 
         // At rest the token is a sealed byte list: its text is nowhere in the box file.
         QVERIFY(world->storedValue()->get<store::Value::Bytes>());
-        QFile file(world->boxFile());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.contains("access_token"));
-        QVERIFY(!bytes.contains("tok-3f9a"));
+        const auto fileBytes = [this] {
+            QFile file(world->boxFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY(fileBytes().contains("access_token")); // the write is under way on the file-work thread
+        QVERIFY(!fileBytes().contains("tok-3f9a"));
     }
 
     void pollingEndsAtTheFirstAnswerOtherThanNull_data()
@@ -317,19 +325,19 @@ private slots:
         QTest::addColumn<QString>("shownName");
         QTest::addColumn<QUrl>("picture");
         const QUrl picture(QStringLiteral("https://pictures.test/ada.png"));
-        QTest::newRow("full profile") << Reply::json(200,
-            "{\"name\":\"Ada Lovelace\",\"email\":\"ada@example.test\",\"picture\":\"https://pictures.test/ada.png\"}")
+        QTest::newRow("full profile") << profileReply(
+            200, { { "name", "Ada Lovelace" }, { "email", "ada@example.test" }, { "picture", picture.toString() } })
                                       << QStringList { "Name: Ada Lovelace", "Email: ada@example.test" }
                                       << "Ada Lovelace" << picture;
-        QTest::newRow("no picture") << Reply::json(200, "{\"name\":\"Ada\",\"email\":\"ada@example.test\"}")
+        QTest::newRow("no picture") << profileReply(200, { { "name", "Ada" }, { "email", "ada@example.test" } })
                                     << QStringList { "Name: Ada", "Email: ada@example.test" } << QString() << QUrl();
         QTest::newRow("picture without name")
-            << Reply::json(200, "{\"email\":null,\"picture\":\"https://pictures.test/ada.png\"}")
+            << profileReply(200, { { "email", QJsonValue::Null }, { "picture", picture.toString() } })
             << QStringList { "Name: null", "Email: null" } << "null" << picture;
         QTest::newRow("picture not a text")
-            << Reply::json(200, "{\"name\":\"Ada\",\"email\":7,\"picture\":{\"url\":\"x\"}}")
+            << profileReply(200, { { "name", "Ada" }, { "email", 7 }, { "picture", QJsonObject { { "url", "x" } } } })
             << QStringList { "Name: Ada", "Email: 7" } << QString() << QUrl();
-        QTest::newRow("token refused") << Reply::json(401, "{\"error\":{\"code\":401}}")
+        QTest::newRow("token refused") << profileReply(401, { { "error", QJsonObject { { "code", 401 } } } })
                                        << QStringList { "Name: null", "Email: null" } << QString() << QUrl();
         QTest::newRow("not JSON") << text(200, "<html>") << QStringList { "error", "Name: null", "Email: null" }
                                   << QString() << QUrl();
