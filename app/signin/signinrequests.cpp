@@ -85,8 +85,10 @@ void SignInRequests::googledata(const QString &token, QObject *context, std::fun
 {
     m_console.writeLine(runningLine);
     QNetworkRequest request(addressWithQuery(m_googleApiBase, QStringLiteral("oauth2/v1/userinfo"), {}));
-    // In a header rather than the address, so the token stays out of server and proxy logs.
+    // In a header rather than the address, so the token stays out of server and proxy logs; and never carried
+    // along a redirect to another origin.
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     Console *console = &m_console;
     get(request, context, [console, done = std::move(done)](const Reply &reply) {
         if (reply.transportFailure || reply.status != 200)

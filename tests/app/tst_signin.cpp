@@ -343,6 +343,9 @@ private slots:
                                   << QString() << QUrl();
         QTest::newRow("JSON but no object")
             << Reply::json(200, "[1,2]") << QStringList { "error", "Name: null", "Email: null" } << QString() << QUrl();
+        QTest::newRow("redirect to another origin")
+            << Reply { .status = 302, .headers = { { "Location", "https://localhost:{port}/collect" } }, .body = {} }
+            << QStringList { "Name: null", "Email: null" } << QString() << QUrl();
         QTest::newRow("no answer") << Reply { .behaviour = HttpsTestServer::Behaviour::CloseBeforeStatus }
                                    << QStringList { "error", "Name: null", "Email: null" } << QString() << QUrl();
         QTest::newRow("Latin-1 without a charset")
@@ -360,6 +363,8 @@ private slots:
         QFETCH(QUrl, picture);
         tokens << QStringLiteral("plain-9d2e");
         world->storeValue("plain-9d2e"); // as an earlier installation kept it
+        for (auto &[name, value] : profile.headers) // the same server under another name is another origin
+            value.replace("{port}", QByteArray::number(world->server.serverPort()));
         world->serve({ text(200, "id") }, { text(200, "null") }, profile);
         SignInAttempt::start(world->services);
         QTRY_COMPARE(world->console.lines.size(), 2 + lines.size());
@@ -372,6 +377,7 @@ private slots:
             QCOMPARE(request.headerValues("Authorization"), QList<QByteArray> { "Bearer plain-9d2e" });
         }
         QVERIFY(world->requestsTo("/token/createuuid").isEmpty());
+        QVERIFY(world->requestsTo("/collect").isEmpty());
 
         QCOMPARE(world->greeting.isShown(), !shownName.isNull());
         QCOMPARE(world->greeting.name(), shownName);
