@@ -7,7 +7,7 @@ import Tessarine
 GradientDecoration {
     id: login
 
-    readonly property alias loginState: loginState
+    readonly property alias flickable: flickable
     readonly property alias list: list
 
     LoginState {

@@ -93,7 +93,7 @@ TestCase {
 
     function test_scrollsWhenTheWindowIsShorterThanTheList() {
         const tab = makeTab();
-        const flickable = tab.view.list.parent.parent;
+        const flickable = tab.view.flickable;
         verify(flickable.contentHeight > flickable.height);
         mouseWheel(flickable, flickable.width / 2, flickable.height / 2, 0, -600);
         tryVerify(() => flickable.contentY > 0);
