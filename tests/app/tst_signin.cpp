@@ -388,6 +388,23 @@ private slots:
         QVERIFY(!world->greeting.isShown());
     }
 
+    void greetingsThatArriveTogetherTakeTurns()
+    {
+        const QVariantMap ada { { "name", "Ada" }, { "picture", "https://pictures.test/ada.png" } };
+        const QVariantMap grace { { "name", "Grace" }, { "picture", "https://pictures.test/grace.png" } };
+        world->greeting.welcome(ada);
+        world->timers.advance(500ms);
+        world->greeting.welcome(grace);
+        QCOMPARE(world->greeting.name(), QStringLiteral("Ada"));
+        world->timers.advance(1500ms);
+        QCOMPARE(world->greeting.name(), QStringLiteral("Grace"));
+        QCOMPARE(world->greeting.picture(), QUrl(QStringLiteral("https://pictures.test/grace.png")));
+        world->timers.advance(1999ms);
+        QVERIFY(world->greeting.isShown());
+        world->timers.advance(1ms);
+        QVERIFY(!world->greeting.isShown());
+    }
+
     void aProtectedTokenIsTurnedBackBeforeUse()
     {
         tokens << QStringLiteral("sealed-77c1");
