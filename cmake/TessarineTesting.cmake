@@ -102,3 +102,25 @@ macro(tessarine_find_gtest)
         endif()
     endif()
 endmacro()
+# tessarine_add_windows_syntax_check(<name> SOURCES <files...>)
+# The Windows sides of the Qt-free code cannot run here; the mingw-w64 cross compiler holds them to the language, the
+# Windows headers and our warnings, as one ctest test. Not registered, with a warning, where the cross compiler is
+# missing.
+function(tessarine_add_windows_syntax_check name)
+    cmake_parse_arguments(arg "" "" "SOURCES" ${ARGN})
+    find_program(TESSARINE_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
+    if(NOT TESSARINE_MINGW_CXX)
+        message(WARNING "mingw-w64 was not found: ${name} is not registered (scripts/setup.sh installs it)")
+        return()
+    endif()
+    # ctest runs one command per test, so a small script checks every file and fails at the first that fails.
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.cmake")
+    set(body "")
+    foreach(source IN LISTS arg_SOURCES)
+        string(APPEND body "execute_process(COMMAND \"${TESSARINE_MINGW_CXX}\" -std=c++20 -fsyntax-only -Wall -Wextra "
+                           "-Werror \"-I${PROJECT_SOURCE_DIR}\" \"${source}\" COMMAND_ERROR_IS_FATAL ANY)\n")
+    endforeach()
+    file(WRITE "${script}" "${body}")
+    add_test(NAME ${name} COMMAND "${CMAKE_COMMAND}" -P "${script}")
+    set_tests_properties(${name} PROPERTIES LABELS windows)
+endfunction()

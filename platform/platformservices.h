@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataprotector.h"
+#include "platform/permissionservice.h"
 #include "platform/urllauncher.h"
 
 #include <QString>
@@ -25,6 +27,8 @@ void registerServices(std::initializer_list<ServiceRegistration> registrations, 
 struct PlatformServices {
     std::unique_ptr<UrlLauncher> urlLauncher;
     QString documentsFolder;
+    std::unique_ptr<PermissionService> permissions;
+    std::unique_ptr<DataProtector> dataProtector;
 
     static PlatformServices registerAll(Console &console);
 };

@@ -23,10 +23,26 @@ if [ -z "${TESSARINE_SCREENSHOTS_INNER:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1600x1000x24" env STANDIN_PORT="$port" standin/with-standin.sh "$0"
 fi
 
-# From here on: inside the virtual display, with the stand-in answering on $port.
+# From here on: inside the virtual display, with the stand-in answering on $port. The app gets a home of its
+# own, so no token of an earlier run greets, and a browser stub that records what it is handed.
+home=$(mktemp -d)
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
+mkdir -p "$home/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$home" >"$home/bin/xdg-open"
+chmod +x "$home/bin/xdg-open"
+export PATH=$home/bin:$PATH
+
 control() {
     curl -sSf --cacert standin/tls/ca.pem -X POST -H 'Content-Type: application/json' -d "$2" \
         "https://localhost:$port/control/$1" >/dev/null
+}
+wait_for() { # a command that succeeds once what is waited for is there
+    for _ in $(seq 1 600); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    echo "screenshots: gave up waiting for: $*" >&2
+    exit 1
 }
 
 out=$(mktemp)
@@ -39,7 +55,7 @@ stop_app() {
     fi
     app=
 }
-trap 'stop_app; rm -f "$out"' EXIT
+trap 'stop_app; rm -rf "$out" "$home"' EXIT
 
 # Starts the app and waits for its window; with a console line given, waits for that line too.
 start_app() {
@@ -102,6 +118,21 @@ shot pro
 click_tab 0
 click_search
 shot search 2
+stop_app
+
+# Signing in: the first press hands the sign-in page to the browser stub, the stand-in signs its id in, the app
+# keeps the token; the next press greets the user for 2 s.
+start_app fetched
+click_tab 3
+click_at 240 284 # "Login with Google", below the tab's 200 px gap
+wait_for test -s "$home/opened.txt"
+id=$(sed -n 's/.*[?&]uuid=\([^&]*\).*/\1/p' "$home/opened.txt" | head -n 1)
+control signin "{\"uuid\":\"$id\"}"
+wait_for test -s "$home/Documents/mybox.hive"
+click_at 240 284
+wait_for grep -q '^Email: ' "$out"
+shot signin 1
+cp "$shots/signin.png" docs/signin.png
 stop_app
 
 # A service that reports another version leads to the outdated screen.

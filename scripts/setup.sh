@@ -14,6 +14,7 @@ apt_packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qttest qml6-module-qt-labs-folderlistmodel
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
+  g++-mingw-w64-x86-64-posix
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
   # The Windows side of the store: cross-built with mingw-w64 (GoogleTest from the googletest sources above), run

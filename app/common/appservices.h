@@ -1,25 +1,36 @@
 #pragma once
 
+#include "app/signin/greeting.h"
 #include "platform/settings.h"
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QUrl>
 
+class QNetworkAccessManager;
+
 namespace tessarine {
 
 class Console;
+class DataProtector;
 class HttpLink;
+class PermissionService;
 class TimerSource;
 class UrlLauncher;
 
+namespace store {
+class BoxStore;
+}
+
 // What main() builds once and every view's state object uses: settings, console, timers, the browser
-// launcher and the one link to the catalogue service. Each QML engine is given its instance by the code
-// that made the engine (main() or a test), so nothing here is a process-wide singleton.
+// launcher, the one network access manager and the link to the catalogue service over it, and what the sign-in
+// keeps its token with (permission service, data protector, the box store) and greets with. Each QML engine is given
+// its instance by the code that made the engine (main() or a test), so nothing here is a process-wide singleton.
 class AppServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(tessarine::Greeting *greeting READ greetingForQml CONSTANT)
 
 public:
     struct Parts {
@@ -28,6 +39,11 @@ public:
         TimerSource *timers = nullptr;
         UrlLauncher *urlLauncher = nullptr;
         HttpLink *httpLink = nullptr;
+        QNetworkAccessManager *network = nullptr;
+        PermissionService *permissions = nullptr;
+        DataProtector *dataProtector = nullptr;
+        store::BoxStore *boxStore = nullptr;
+        Greeting *greeting = nullptr;
         QString documentsFolder;
         QUrl assetsRoot; // the folder holding assets/ beside the program
     };
@@ -48,9 +64,16 @@ public:
     TimerSource &timers() const { return *m_parts.timers; }
     UrlLauncher *urlLauncher() const { return m_parts.urlLauncher; }
     HttpLink &httpLink() const { return *m_parts.httpLink; }
+    QNetworkAccessManager &network() const { return *m_parts.network; }
+    PermissionService &permissions() const { return *m_parts.permissions; }
+    DataProtector &dataProtector() const { return *m_parts.dataProtector; }
+    store::BoxStore &boxStore() const { return *m_parts.boxStore; }
+    Greeting &greeting() const { return *m_parts.greeting; }
     const QString &documentsFolder() const { return m_parts.documentsFolder; }
 
 private:
+    Greeting *greetingForQml() const { return m_parts.greeting; }
+
     Parts m_parts;
 };
 

@@ -36,6 +36,13 @@ Page {
         sourceComponent: screenState._isSearching ? searchView : screen._screens[screenState._selectedIndex]
     }
 
+    GreetingSnackBar {
+        objectName: "greetingSnackBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+
     footer: TabBar {
         Binding on currentIndex {
             value: screenState._selectedIndex

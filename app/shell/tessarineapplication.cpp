@@ -2,11 +2,19 @@
 
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
+#include "app/common/threadpoolfileworkrunner.h"
+#include "app/signin/greeting.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
 #include "platform/stdoutconsole.h"
 #include "service/httplink.h"
+#include "store/boxstore.h"
+#ifdef _WIN32
+#include "store/windowsfilesystem.h"
+#else
+#include "store/posixfilesystem.h"
+#endif
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -32,12 +40,29 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     QtTimerSource timers;
     QNetworkAccessManager network;
     HttpLink httpLink(network, settings.catalogueBase);
+    Greeting greeting(console, timers);
+
+#ifdef _WIN32
+    store::WindowsFileSystem files;
+#else
+    store::PosixFileSystem files;
+#endif
+    ThreadPoolFileWorkRunner fileWork;
+    // The box, once open, stays open with its lock held until the program ends.
+    store::BoxStore boxStore(files, fileWork, [&console](std::string_view line) {
+        console.writeLine(QString::fromUtf8(line.data(), qsizetype(line.size())));
+    });
     AppServices services({
         .settings = settings,
         .console = &console,
         .timers = &timers,
         .urlLauncher = platform.urlLauncher.get(),
         .httpLink = &httpLink,
+        .network = &network,
+        .permissions = platform.permissions.get(),
+        .dataProtector = platform.dataProtector.get(),
+        .boxStore = &boxStore,
+        .greeting = &greeting,
         .documentsFolder = platform.documentsFolder,
         .assetsRoot = QUrl::fromLocalFile(programDir + QLatin1Char('/')),
     });

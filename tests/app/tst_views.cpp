@@ -1,5 +1,6 @@
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
+#include "app/signin/greeting.h"
 #include "platform/settings.h"
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
@@ -7,6 +8,7 @@
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingurllauncher.h"
+#include "tests/support/scriptedpermissionservice.h"
 
 #include <QJSEngine>
 #include <QJsonDocument>
@@ -131,6 +133,29 @@ private:
     testing::ManualTimerSource &m_timers;
 };
 
+// The sign-in as the views meet it: presses reach a permission service that refuses, so no attempt goes
+// further; greetings are made on demand.
+class SignInFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int permissionRequests READ permissionRequests)
+
+public:
+    SignInFixture(testing::ScriptedPermissionService &permissions, Greeting &greeting, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_permissions(permissions)
+        , m_greeting(greeting)
+    {
+        m_permissions.status = PermissionStatus::Denied;
+    }
+
+    int permissionRequests() const { return m_permissions.asked; }
+    Q_INVOKABLE void greet(const QVariantMap &profile) { m_greeting.welcome(profile); }
+
+private:
+    testing::ScriptedPermissionService &m_permissions;
+    Greeting &m_greeting;
+};
+
 // The views under test see fakes for everything outside the program, and the loopback catalogue above.
 class ViewsSetup : public QObject {
     Q_OBJECT
@@ -151,12 +176,16 @@ public slots:
         Settings settings;
         settings.catalogueBase = m_catalogue->baseUrl();
         settings.webBase = QUrl(QStringLiteral("https://web.test/"));
+        m_greeting = std::make_unique<Greeting>(m_console, m_timers);
         m_services = std::make_unique<AppServices>(AppServices::Parts {
             .settings = settings,
             .console = &m_console,
             .timers = &m_timers,
             .urlLauncher = &m_launcher,
             .httpLink = m_link.get(),
+            .network = m_network.get(),
+            .permissions = &m_permissions,
+            .greeting = m_greeting.get(),
             .documentsFolder = {},
             .assetsRoot = QUrl::fromLocalFile(QStringLiteral(TESSARINE_ASSETS_ROOT)),
         });
@@ -168,12 +197,15 @@ public slots:
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Outside", m_outside.get());
         m_clock = std::make_unique<ClockControl>(m_timers);
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Clock", m_clock.get());
+        m_signIn = std::make_unique<SignInFixture>(m_permissions, *m_greeting);
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "SignIn", m_signIn.get());
     }
 
     // Network objects must go while the application still exists.
     void cleanupTestCase()
     {
         m_services.reset();
+        m_greeting.reset();
         m_link.reset();
         m_catalogue.reset();
         m_network.reset();
@@ -183,6 +215,7 @@ private:
     testing::RecordingConsole m_console;
     testing::ManualTimerSource m_timers;
     testing::RecordingUrlLauncher m_launcher;
+    testing::ScriptedPermissionService m_permissions;
     // Made once the application exists, as Qt's network objects need it.
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;
@@ -190,6 +223,8 @@ private:
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<OutsideRecord> m_outside;
     std::unique_ptr<ClockControl> m_clock;
+    std::unique_ptr<Greeting> m_greeting;
+    std::unique_ptr<SignInFixture> m_signIn;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, ViewsSetup)

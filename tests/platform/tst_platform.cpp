@@ -1,15 +1,19 @@
 #include "platform/addresses.h"
 #include "platform/platformservices.h"
 #include "platform/settings.h"
+#include "platform/sodiumdataprotector.h"
 #include "platform/stdoutconsole.h"
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <algorithm>
+#include <sys/stat.h>
 
 using namespace tessarine;
 using namespace std::chrono_literals;
@@ -25,6 +29,10 @@ public:
 public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
+DataProtector::Bytes bytesOf(std::string_view text)
+{
+    return { text.begin(), text.end() };
+}
 
 } // namespace
 
@@ -111,6 +119,8 @@ private slots:
             qputenv("XDG_CONFIG_HOME", savedConfig);
         QCOMPARE(console.lines, QStringList());
         QCOMPARE(services.documentsFolder, papers);
+        QVERIFY(services.permissions);
+        QVERIFY(services.dataProtector);
 
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
@@ -173,6 +183,76 @@ private slots:
         timers.advance(6s);
         QCOMPARE(fired, (QStringList { "two", "four", "ten" }));
         QCOMPARE(timers.pendingCount(), 0);
+    }
+
+    void sodiumProtectionRoundTripsUnderAPrivateKeyMadeOnFirstUse()
+    {
+        QTemporaryDir home;
+        const QString keyFile = home.path() + QStringLiteral("/data/tessarine/protection.key");
+        SodiumDataProtector protector(keyFile.toStdString());
+        QVERIFY(!QFile::exists(keyFile));
+
+        const DataProtector::Bytes plain = bytesOf("tok-3f9a");
+        const DataProtector::Outcome first = protector.protect(plain);
+        QVERIFY2(first.ok(), first.error.c_str());
+        QVERIFY(std::search(first.bytes.begin(), first.bytes.end(), plain.begin(), plain.end()) == first.bytes.end());
+        QVERIFY(protector.protect(plain).bytes != first.bytes); // a fresh nonce each time
+
+        struct stat status { };
+        QCOMPARE(::stat(keyFile.toLocal8Bit().constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0600u);
+        QCOMPARE(qint64(status.st_size), qint64(32));
+
+        // A later run reads the same key back.
+        SodiumDataProtector later(keyFile.toStdString());
+        QCOMPARE(later.unprotect(first.bytes).bytes, plain);
+    }
+
+    void sodiumRefusesWhatItDidNotProtect_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("another key") << 0;
+        QTest::newRow("a flipped bit") << 1;
+        QTest::newRow("cut short") << 2;
+        QTest::newRow("too short for a nonce and tag") << 3;
+    }
+
+    void sodiumRefusesWhatItDidNotProtect()
+    {
+        QFETCH(int, damage);
+        QTemporaryDir home;
+        SodiumDataProtector mine((home.path() + QStringLiteral("/mine.key")).toStdString());
+        SodiumDataProtector theirs((home.path() + QStringLiteral("/theirs.key")).toStdString());
+        DataProtector::Bytes sealed = (damage == 0 ? theirs : mine).protect(bytesOf("tok-3f9a")).bytes;
+        if (damage == 1)
+            sealed.at(30) ^= 0x04;
+        if (damage == 2)
+            sealed.pop_back();
+        if (damage == 3)
+            sealed.resize(39);
+        const DataProtector::Outcome opened = mine.unprotect(sealed);
+        QVERIFY(!opened.ok());
+        QVERIFY(opened.bytes.empty());
+    }
+
+    void sodiumKeepsItsKeyPrivateAndNeverReplacesABadOne()
+    {
+        QTemporaryDir home;
+        const QString keyFile = home.path() + QStringLiteral("/protection.key");
+        QFile file(keyFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(32, 'k'));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QVERIFY(SodiumDataProtector(keyFile.toStdString()).protect(bytesOf("t")).ok());
+        QCOMPARE(file.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("x");
+        file.close();
+        const DataProtector::Outcome refused = SodiumDataProtector(keyFile.toStdString()).protect(bytesOf("t"));
+        QVERIFY(!refused.ok());
+        QCOMPARE(file.size(), qint64(33));
     }
 };
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tessarine
+import TessarineTest
 
 TestCase {
     id: testCase
@@ -18,6 +19,11 @@ TestCase {
             width: testCase.width
             height: testCase.height
         }
+    }
+
+    // A greeting left from an earlier test has had its time.
+    function init() {
+        Clock.advance(60000);
     }
 
     function makeScreen() {
@@ -97,5 +103,47 @@ TestCase {
         tap(screen, "searchButton");
         verify(screen.body.item !== placeholder);
         compare(screen.body.item.text, "");
+    }
+
+    // The greeting belongs to the main screen: it shows over whatever tab is up, the Pro tab left or not.
+    function test_aGreetingShowsAcrossTheBottomForTwoSeconds() {
+        const screen = makeScreen();
+        const bar = findChild(screen, "greetingSnackBar");
+        verify(bar);
+        verify(!bar.visible);
+        SignIn.greet({ name: "Ada", email: "ada@example.test", picture: AppServices.asset("assets/asset3.png").toString() });
+        verify(bar.visible);
+        compare(bar.width, screen.width);
+        compare(bar.mapToItem(screen, 0, bar.height).y, screen.height - screen.footer.height);
+
+        const avatar = findChild(bar, "avatar");
+        const name = findChild(bar, "greetingName");
+        compare([avatar.width, avatar.height], [36, 36]);
+        compare(name.text, "Ada");
+        compare(name.font.pixelSize, 16);
+        compare(name.x - (avatar.x + avatar.width), 8);
+        compare(avatar.mapToItem(bar, 0, 0).x, 16);
+        compare(name.mapToItem(bar, name.width, 0).x, bar.width - 16, "the row fills the bar");
+
+        // Round on every backend: the bar's colour in the avatar's corner, the picture in its middle.
+        tryCompare(findChild(bar, "avatarImage"), "status", Image.Ready);
+        waitForRendering(bar);
+        const image = grabImage(screen);
+        const corner = avatar.mapToItem(screen, 1, 1);
+        const middle = avatar.mapToItem(screen, 18, 18);
+        verify(Qt.colorEqual(image.pixel(corner.x, corner.y), bar.color), image.pixel(corner.x, corner.y));
+        verify(!Qt.colorEqual(image.pixel(middle.x, middle.y), bar.color), image.pixel(middle.x, middle.y));
+
+        Clock.advance(1999);
+        verify(bar.visible);
+        Clock.advance(1);
+        verify(!bar.visible);
+    }
+
+    function test_noPictureNoSnackBar() {
+        const screen = makeScreen();
+        const bar = findChild(screen, "greetingSnackBar");
+        SignIn.greet({ name: "Ada", email: "ada@example.test" });
+        verify(!bar.visible);
     }
 }

@@ -1,0 +1,162 @@
+#include "app/signin/signinattempt.h"
+
+#include "app/common/appservices.h"
+#include "app/signin/greeting.h"
+#include "app/signin/signinlog.h"
+#include "app/signin/storedtoken.h"
+#include "platform/addresses.h"
+#include "platform/console.h"
+#include "platform/permissionservice.h"
+#include "platform/timersource.h"
+#include "platform/urllauncher.h"
+#include "store/boxstore.h"
+
+#include <QPointer>
+
+namespace tessarine {
+namespace {
+using namespace std::chrono_literals;
+constexpr auto pollPause = 2s;
+const char *const boxName = "myBox";
+const char *const tokenKey = "access_token";
+} // namespace
+
+SignInAttempt::SignInAttempt(AppServices &services)
+    : QObject(&services)
+    , m_services(services)
+    , m_requests(services.network(), services.console(), services.settings())
+{
+}
+
+void SignInAttempt::start(AppServices &services)
+{
+    auto *attempt = new SignInAttempt(services);
+    attempt->_requestPermission([attempt](bool granted) {
+        if (granted)
+            attempt->openBox();
+        else
+            attempt->end();
+    });
+}
+
+void SignInAttempt::_requestPermission(std::function<void(bool granted)> answer)
+{
+    m_services.permissions().requestStoragePermission(
+        [guard = QPointer(this), answer = std::move(answer)](PermissionStatus status) {
+            if (guard)
+                answer(status == PermissionStatus::Granted);
+        });
+}
+
+void SignInAttempt::openBox()
+{
+    const QString folder = m_services.documentsFolder();
+    if (folder.isEmpty())
+        return end("there is no documents folder to keep the token in");
+    store::BoxStore &store = m_services.boxStore();
+    store.setFolder(folder.toStdString());
+    store.openBox(boxName, [guard = QPointer(this)](store::Result<std::shared_ptr<store::Box>> opened) {
+        if (!guard)
+            return;
+        if (!opened.ok()) {
+            // Most often another running copy holds the box's lock; that copy keeps the token.
+            qCWarning(lcSignIn).noquote()
+                << "cannot open the token box:" << QString::fromStdString(opened.error().message);
+            return guard->end();
+        }
+        guard->m_box = std::move(opened).value();
+        guard->readToken();
+    });
+}
+
+void SignInAttempt::readToken()
+{
+    const store::Result<std::optional<store::Value>> stored = m_box->get(tokenKey);
+    if (!stored.ok()) {
+        qCWarning(lcSignIn).noquote() << "cannot read the token box:" << QString::fromStdString(stored.error().message);
+        return end();
+    }
+    if (!stored.value())
+        return signIn();
+    std::string error;
+    const std::optional<QString> token = storedtoken::open(m_services.dataProtector(), *stored.value(), error);
+    if (!token) {
+        // Another user's, a lost key's or a damaged value protects nothing useful: a fresh sign-in replaces it.
+        qCWarning(lcSignIn).noquote() << "the stored token cannot be used, signing in again:"
+                                      << QString::fromStdString(error);
+        return signIn();
+    }
+    greet(*token);
+}
+
+void SignInAttempt::signIn()
+{
+    m_services.console().writeLine(QStringLiteral("running else "));
+    m_requests.createuuid(this, [this](std::optional<QString> answer) {
+        // Without an id there is nothing to sign in, and polling for "error" would never end.
+        if (!answer)
+            return end("the token service gave no sign-in id");
+        openSignInPage(answer->remove(u'"'));
+    });
+}
+
+void SignInAttempt::openSignInPage(const QString &id)
+{
+    UrlLauncher *launcher = m_services.urlLauncher();
+    if (!launcher)
+        return end("there is no browser launcher");
+    // Whether a browser came up is not ours to judge: the user may sign in on another device.
+    launcher->openUrl(addressWithQuery(
+        m_services.settings().webBase, QStringLiteral("Corvantis"), { { QStringLiteral("uuid"), id } }));
+    m_requests.fetchtoken(id, nullptr, {}); // its answer is not awaited
+    pollCycle(id);
+}
+
+void SignInAttempt::pollCycle(const QString &id)
+{
+    m_requests.fetchtoken(id, nullptr, {}); // its answer is not awaited
+    m_requests.fetchtoken(id, this, [this, id](std::optional<QString> answer) {
+        // A failed poll would otherwise be kept as the token, and every later press would greet nobody.
+        if (!answer)
+            return end("a poll of the token service failed");
+        if (*answer == u"null")
+            return m_services.timers().singleShot(pollPause, this, [this, id] { pollCycle(id); });
+        keepToken(*answer);
+    });
+}
+
+void SignInAttempt::keepToken(const QString &answer)
+{
+    std::string error;
+    std::optional<store::Value> sealed
+        = storedtoken::seal(m_services.dataProtector(), QString(answer).remove(u'"'), error);
+    if (!sealed) {
+        qCWarning(lcSignIn).noquote() << "cannot protect the token, so it is not kept:"
+                                      << QString::fromStdString(error);
+        return end();
+    }
+    m_box->put(tokenKey, std::move(*sealed), [](const store::Result<void> &written) {
+        // The box keeps no token then, and the next press signs in again.
+        if (!written.ok())
+            qCWarning(lcSignIn).noquote()
+                << "cannot write the token:" << QString::fromStdString(written.error().message);
+    });
+    end();
+}
+
+void SignInAttempt::greet(const QString &token)
+{
+    m_services.console().writeLine(QStringLiteral("Access Token Found"));
+    Greeting *greeting = &m_services.greeting();
+    m_requests.googledata(token, greeting, [greeting](const QVariantMap &profile) { greeting->welcome(profile); });
+    end();
+}
+
+void SignInAttempt::end(const char *why)
+{
+    if (why)
+        qCInfo(lcSignIn) << "the sign-in attempt ends:" << why;
+    deleteLater();
+}
+
+} // namespace tessarine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QObject;
+
+namespace tessarine {
+
+class Console;
+struct Settings;
+
+// The sign-in's three plain GETs to the token service and the user-info endpoint, with the console lines the
+// sign-in writes for them. A request outlives the one who asked: it still completes and logs when `context` is
+// gone (a discarded poll does just that), and only its answer is then dropped. The network and the console must
+// outlive every request.
+class SignInRequests {
+public:
+    // The answer's text, or nothing when the request failed (the sign-in's "error").
+    using TextDone = std::function<void(std::optional<QString>)>;
+
+    SignInRequests(QNetworkAccessManager &network, Console &console, const Settings &settings);
+
+    // A new sign-in id, as the service wrote it.
+    void createuuid(QObject *context, TextDone done) const;
+    // "null" while no token has arrived for `id`, then the token, as the service wrote them. Logs "running".
+    void fetchtoken(const QString &id, QObject *context, TextDone done) const;
+    // The user's profile, or an empty map when there is none to have. Logs "running".
+    void googledata(const QString &token, QObject *context, std::function<void(QVariantMap)> done) const;
+
+    // Answers longer than this are taken for a failure rather than held in memory.
+    static constexpr qint64 maxAnswerBytes = 1024 * 1024;
+
+    // What a finished reply amounts to: an answer with its status and text, or a transport failure. The one
+    // judgement of replies in the sign-in.
+    struct Reply {
+        bool transportFailure = false;
+        int status = 0;
+        QString text;
+    };
+    static Reply judge(QNetworkReply &reply, bool tooLong);
+
+private:
+    void get(const QNetworkRequest &request, QObject *context, std::function<void(const Reply &)> done) const;
+    void getText(const QUrl &address, QObject *context, TextDone done) const;
+
+    QNetworkAccessManager &m_network;
+    Console &m_console;
+    QUrl m_tokenBase;
+    QUrl m_googleApiBase;
+};
+
+} // namespace tessarine

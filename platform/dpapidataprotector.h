@@ -1,0 +1,18 @@
+#pragma once
+
+#ifdef _WIN32
+
+#include "platform/dataprotector.h"
+
+namespace tessarine {
+
+// Data protection on Windows: DPAPI under the current user's credentials, with no prompt ever shown.
+class DpapiDataProtector final : public DataProtector {
+public:
+    Outcome protect(std::span<const std::uint8_t> plain) override;
+    Outcome unprotect(std::span<const std::uint8_t> protectedBytes) override;
+};
+
+} // namespace tessarine
+
+#endif

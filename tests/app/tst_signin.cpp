@@ -1,0 +1,495 @@
+#include "app/common/appservices.h"
+#include "app/common/threadpoolfileworkrunner.h"
+#include "app/signin/answertext.h"
+#include "app/signin/greeting.h"
+#include "app/signin/signinattempt.h"
+#include "app/signin/storedtoken.h"
+#include "platform/settings.h"
+#include "platform/sodiumdataprotector.h"
+#include "store/boxstore.h"
+#include "store/posixfilesystem.h"
+#include "tests/support/httpstestserver.h"
+#include "tests/support/manualtimersource.h"
+#include "tests/support/recordingconsole.h"
+#include "tests/support/recordingurllauncher.h"
+#include "tests/support/scriptedpermissionservice.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUrlQuery>
+#include <memory>
+
+using namespace tessarine;
+using namespace std::chrono_literals;
+using testing::HttpsTestServer;
+using Reply = HttpsTestServer::Reply;
+
+Q_DECLARE_METATYPE(Reply)
+
+namespace {
+
+// Every diagnostic of the run, so a test can look for what must never be in one.
+QStringList diagnostics;
+QtMessageHandler previousHandler = nullptr;
+
+void recordDiagnostic(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    diagnostics.append(message);
+    previousHandler(type, context, message);
+}
+
+Reply profileReply(int status, const QJsonObject &profile)
+{
+    return Reply::json(status, QJsonDocument(profile).toJson(QJsonDocument::Compact));
+}
+
+Reply text(int status, const QByteArray &body)
+{
+    return Reply { .status = status, .headers = { { "Content-Type", "text/plain; charset=utf-8" } }, .body = body };
+}
+
+// One user's world: a documents folder, a key, a box store, and a loopback server that plays the token service
+// (under token/) and the user-info endpoint (under google/).
+class World {
+public:
+    World()
+        : protector((home.path() + QStringLiteral("/data/protection.key")).toStdString())
+        , store(files, fileWork)
+        , greeting(console, timers)
+        , services({
+              .settings = { .webBase = QUrl(QStringLiteral("https://web.test/")),
+                  .tokenBase = server.baseUrl().resolved(QUrl(QStringLiteral("token/"))),
+                  .googleApiBase = server.baseUrl().resolved(QUrl(QStringLiteral("google/"))) },
+              .console = &console,
+              .timers = &timers,
+              .urlLauncher = &launcher,
+              .network = &network,
+              .permissions = &permissions,
+              .dataProtector = &protector,
+              .boxStore = &store,
+              .greeting = &greeting,
+              .documentsFolder = home.path() + QStringLiteral("/Documents"),
+          })
+    {
+    }
+
+    QString boxFile() const { return services.documentsFolder() + QStringLiteral("/mybox.hive"); }
+
+    QList<HttpsTestServer::Request> requestsTo(const QByteArray &path) const
+    {
+        QList<HttpsTestServer::Request> matching;
+        for (const auto &request : server.requests()) {
+            if (request.target.split('?').first() == path)
+                matching.append(request);
+        }
+        return matching;
+    }
+    int fetchtokenCount() const { return int(requestsTo("/token/fetchtoken").size()); }
+    int consoleCount(const QString &line) const { return int(console.lines.count(line)); }
+
+    std::shared_ptr<store::Box> openBox()
+    {
+        store.setFolder(services.documentsFolder().toStdString());
+        std::shared_ptr<store::Box> box;
+        store.openBox("myBox", [&](store::Result<std::shared_ptr<store::Box>> opened) {
+            QVERIFY2(opened.ok(), opened.ok() ? "" : opened.error().message.c_str());
+            box = std::move(opened).value();
+        });
+        [&] { QTRY_VERIFY(box); }();
+        return box;
+    }
+    void storeValue(store::Value value)
+    {
+        bool written = false;
+        openBox()->put("access_token", std::move(value), [&](const store::Result<void> &result) {
+            QVERIFY(result.ok());
+            written = true;
+        });
+        [&] { QTRY_VERIFY(written); }();
+    }
+    std::optional<store::Value> storedValue() { return openBox()->get("access_token").value(); }
+    QString storedToken()
+    {
+        std::optional<store::Value> stored = storedValue();
+        if (!stored)
+            return {};
+        std::string error;
+        return storedtoken::open(protector, *stored, error).value_or(QStringLiteral("<unreadable>"));
+    }
+
+    // The token service: `createuuid` hands out ids from `ids` in turn; `fetchtoken` answers with `polls` in turn,
+    // keeping the last one for good. Profiles come from `profile`.
+    void serve(const QList<Reply> &ids, const QList<Reply> &polls, const Reply &profile = text(401, "{}"))
+    {
+        server.setResponder(
+            [ids, polls, profile, created = 0, polled = 0](const HttpsTestServer::Request &request) mutable {
+                const QByteArray path = request.target.split('?').first();
+                if (path == "/token/createuuid")
+                    return ids.at(std::min<qsizetype>(created++, ids.size() - 1));
+                if (path == "/token/fetchtoken")
+                    return polls.at(std::min<qsizetype>(polled++, polls.size() - 1));
+                return profile;
+            });
+    }
+
+    QTemporaryDir home;
+    HttpsTestServer server;
+    testing::RecordingConsole console;
+    testing::ManualTimerSource timers;
+    testing::RecordingUrlLauncher launcher;
+    testing::ScriptedPermissionService permissions;
+    SodiumDataProtector protector;
+    QNetworkAccessManager network;
+    store::PosixFileSystem files;
+    ThreadPoolFileWorkRunner fileWork;
+    store::BoxStore store;
+    Greeting greeting;
+    AppServices services;
+};
+
+} // namespace
+
+class SignInTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<World> world;
+    // Every token a test hands out; none may show in a console line or a diagnostic.
+    QStringList tokens;
+
+    // Waits for the next 2 s pause of a polling and checks that it is one: nothing polls a moment before it ends.
+    void passPollPause()
+    {
+        QTRY_COMPARE(world->timers.pendingCount(), 1);
+        const int polls = world->consoleCount(QStringLiteral("running"));
+        world->timers.advance(1999ms);
+        QCOMPARE(world->consoleCount(QStringLiteral("running")), polls);
+        world->timers.advance(1ms);
+        QCOMPARE(world->consoleCount(QStringLiteral("running")), polls + 2);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        trustExtraRoots({ testing::testCertificates().trusted.authority });
+        previousHandler = qInstallMessageHandler(recordDiagnostic);
+    }
+
+    void init()
+    {
+        diagnostics.clear();
+        tokens.clear();
+        world = std::make_unique<World>();
+    }
+
+    void cleanup()
+    {
+        for (const QString &token : std::as_const(tokens)) {
+            for (const QString &line : world->console.lines + diagnostics)
+                QVERIFY2(!line.contains(token), qPrintable(QStringLiteral("a log line carries the token: ") + line));
+        }
+        world.reset();
+    }
+
+    void firstSignInPollsUntilATokenArrives()
+    {
+        tokens << QStringLiteral("tok-3f9a");
+        // Seven polls (one before the cycles, two in each of three) see "null"; the fourth cycle sees the token.
+        world->serve({ text(200, "\"id-41\"") },
+            { text(200, "null"), text(200, "null"), text(200, "null"), text(200, "null"), text(200, "null"),
+                text(200, "null"), text(200, "null"), text(200, "\"tok-3f9a\"") });
+        SignInAttempt::start(world->services);
+
+        QTRY_COMPARE(world->fetchtokenCount(), 3);
+        for (int pause = 1; pause <= 3; ++pause) {
+            passPollPause();
+            QTRY_COMPARE(world->fetchtokenCount(), 3 + 2 * pause);
+        }
+        QTRY_COMPARE(world->storedToken(), QStringLiteral("tok-3f9a"));
+
+        QCOMPARE(world->requestsTo("/token/createuuid").size(), 1);
+        QCOMPARE(world->fetchtokenCount(), 9);
+        for (const auto &request : world->requestsTo("/token/fetchtoken")) {
+            QCOMPARE(request.target, QByteArray("/token/fetchtoken?uuid=id-41"));
+            QVERIFY(request.body.isEmpty());
+        }
+        QCOMPARE(world->launcher.opened, QList<QUrl> { QUrl(QStringLiteral("https://web.test/Corvantis?uuid=id-41")) });
+        QCOMPARE(world->console.lines, QStringList { QStringLiteral("running else ") } + QStringList(9, "running"));
+        QCOMPARE(world->timers.pendingCount(), 0);
+        QVERIFY(!world->greeting.isShown());
+
+        // At rest the token is a sealed byte list: its text is nowhere in the box file.
+        QVERIFY(world->storedValue()->get<store::Value::Bytes>());
+        const auto fileBytes = [this] {
+            QFile file(world->boxFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY(fileBytes().contains("access_token")); // the write is under way on the file-work thread
+        QVERIFY(!fileBytes().contains("tok-3f9a"));
+    }
+
+    void pollingEndsAtTheFirstAnswerOtherThanNull_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("null in quotes is a token") << QByteArray("\"null\"") << "null";
+        QTest::newRow("Null") << QByteArray("Null") << "Null";
+        QTest::newRow("null with a newline") << QByteArray("null\n") << "null\n";
+        QTest::newRow("quotes inside") << QByteArray("a\"b\"c") << "abc";
+    }
+
+    void pollingEndsAtTheFirstAnswerOtherThanNull()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, stored);
+        world->serve({ text(200, "id") }, { text(200, answer) });
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->storedToken(), stored);
+        QCOMPARE(world->fetchtokenCount(), 3);
+        QCOMPARE(world->timers.pendingCount(), 0);
+    }
+
+    void refusedPermissionDoesNothing()
+    {
+        world->permissions.status = PermissionStatus::Denied;
+        SignInAttempt::start(world->services);
+        QCOMPARE(world->permissions.asked, 1);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QVERIFY(world->server.requests().isEmpty());
+        QVERIFY(world->console.lines.isEmpty());
+        QVERIFY(world->launcher.opened.isEmpty());
+        QVERIFY(!QFile::exists(world->boxFile()));
+    }
+
+    void aFailedSignInStoresNothingAndTheNextPressSignsInAgain_data()
+    {
+        QTest::addColumn<Reply>("id");
+        QTest::addColumn<Reply>("poll");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("pages");
+        const Reply cut { .behaviour = HttpsTestServer::Behaviour::CloseBeforeStatus };
+        QTest::newRow("token service unreachable") << cut << cut << QStringList { "running else ", "error" } << 0;
+        QTest::newRow("createuuid refused")
+            << text(500, "error") << text(200, "t") << QStringList { "running else " } << 0;
+        QTest::newRow("poll refused") << text(200, "id") << text(503, "busy")
+                                      << QStringList { "running else ", "running", "running", "running" } << 1;
+        QTest::newRow("poll unreachable")
+            << text(200, "id") << cut
+            << QStringList { "running else ", "running", "running", "running", "error", "error", "error" } << 1;
+    }
+
+    void aFailedSignInStoresNothingAndTheNextPressSignsInAgain()
+    {
+        QFETCH(Reply, id);
+        QFETCH(Reply, poll);
+        QFETCH(QStringList, lines);
+        QFETCH(int, pages);
+        world->serve({ id }, { poll });
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QTRY_COMPARE(world->console.lines, lines);
+        QCOMPARE(world->launcher.opened.size(), pages);
+        // Qt sends a request once more on a fresh connection when the first one closes before any answer.
+        if (poll.behaviour == HttpsTestServer::Behaviour::Answer)
+            QTRY_COMPARE(world->fetchtokenCount(), pages == 0 ? 0 : 3);
+        QVERIFY(!world->storedValue());
+
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->consoleCount(QStringLiteral("running else ")), 2);
+    }
+
+    void twoPressesRunTwoPollingsSideBySide()
+    {
+        world->serve({ text(200, "first"), text(200, "second") }, { text(200, "null") });
+        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->timers.pendingCount(), 2);
+        QCOMPARE(world->launcher.opened.size(), 2);
+        QStringList ids;
+        for (const QUrl &page : world->launcher.opened)
+            ids << QUrlQuery(page).queryItemValue(QStringLiteral("uuid"));
+        ids.sort();
+        QCOMPARE(ids, (QStringList { "first", "second" }));
+    }
+
+    void greeting_data()
+    {
+        QTest::addColumn<Reply>("profile");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QUrl>("picture");
+        const QUrl picture(QStringLiteral("https://pictures.test/ada.png"));
+        QTest::newRow("full profile") << profileReply(
+            200, { { "name", "Ada Lovelace" }, { "email", "ada@example.test" }, { "picture", picture.toString() } })
+                                      << QStringList { "Name: Ada Lovelace", "Email: ada@example.test" }
+                                      << "Ada Lovelace" << picture;
+        QTest::newRow("no picture") << profileReply(200, { { "name", "Ada" }, { "email", "ada@example.test" } })
+                                    << QStringList { "Name: Ada", "Email: ada@example.test" } << QString() << QUrl();
+        QTest::newRow("picture without name")
+            << profileReply(200, { { "email", QJsonValue::Null }, { "picture", picture.toString() } })
+            << QStringList { "Name: null", "Email: null" } << "null" << picture;
+        QTest::newRow("picture not a text")
+            << profileReply(200, { { "name", "Ada" }, { "email", 7 }, { "picture", QJsonObject { { "url", "x" } } } })
+            << QStringList { "Name: Ada", "Email: 7" } << QString() << QUrl();
+        QTest::newRow("token refused") << profileReply(401, { { "error", QJsonObject { { "code", 401 } } } })
+                                       << QStringList { "Name: null", "Email: null" } << QString() << QUrl();
+        QTest::newRow("not JSON") << text(200, "<html>") << QStringList { "error", "Name: null", "Email: null" }
+                                  << QString() << QUrl();
+        QTest::newRow("JSON but no object")
+            << Reply::json(200, "[1,2]") << QStringList { "error", "Name: null", "Email: null" } << QString() << QUrl();
+        QTest::newRow("redirect to another origin")
+            << Reply { .status = 302, .headers = { { "Location", "https://localhost:{port}/collect" } }, .body = {} }
+            << QStringList { "Name: null", "Email: null" } << QString() << QUrl();
+        QTest::newRow("no answer") << Reply { .behaviour = HttpsTestServer::Behaviour::CloseBeforeStatus }
+                                   << QStringList { "error", "Name: null", "Email: null" } << QString() << QUrl();
+        QTest::newRow("Latin-1 without a charset")
+            << Reply { .status = 200,
+                   .headers = { { "Content-Type", "application/json" } },
+                   .body = "{\"name\":\"Jos\xe9\",\"email\":\"j@x.test\"}" }
+            << QStringList { "Name: Jos\u00e9", "Email: j@x.test" } << QString() << QUrl();
+    }
+
+    void greeting()
+    {
+        QFETCH(Reply, profile);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, shownName);
+        QFETCH(QUrl, picture);
+        tokens << QStringLiteral("plain-9d2e");
+        world->storeValue("plain-9d2e"); // as an earlier installation kept it
+        for (auto &[name, value] : profile.headers) // the same server under another name is another origin
+            value.replace("{port}", QByteArray::number(world->server.serverPort()));
+        world->serve({ text(200, "id") }, { text(200, "null") }, profile);
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->console.lines.size(), 2 + lines.size());
+        QCOMPARE(world->console.lines, (QStringList { "Access Token Found", "running" } + lines));
+
+        const auto requests = world->requestsTo("/google/oauth2/v1/userinfo");
+        QCOMPARE(requests.size(), profile.behaviour == HttpsTestServer::Behaviour::Answer ? 1 : 2); // Qt's retry
+        for (const auto &request : requests) {
+            QCOMPARE(request.target, QByteArray("/google/oauth2/v1/userinfo"));
+            QCOMPARE(request.headerValues("Authorization"), QList<QByteArray> { "Bearer plain-9d2e" });
+        }
+        QVERIFY(world->requestsTo("/token/createuuid").isEmpty());
+        QVERIFY(world->requestsTo("/collect").isEmpty());
+
+        QCOMPARE(world->greeting.isShown(), !shownName.isNull());
+        QCOMPARE(world->greeting.name(), shownName);
+        QCOMPARE(world->greeting.picture(), picture);
+        world->timers.advance(1999ms);
+        QCOMPARE(world->greeting.isShown(), !shownName.isNull());
+        world->timers.advance(1ms);
+        QVERIFY(!world->greeting.isShown());
+    }
+
+    void greetingsThatArriveTogetherTakeTurns()
+    {
+        const QVariantMap ada { { "name", "Ada" }, { "picture", "https://pictures.test/ada.png" } };
+        const QVariantMap grace { { "name", "Grace" }, { "picture", "https://pictures.test/grace.png" } };
+        world->greeting.welcome(ada);
+        world->timers.advance(500ms);
+        world->greeting.welcome(grace);
+        QCOMPARE(world->greeting.name(), QStringLiteral("Ada"));
+        world->timers.advance(1500ms);
+        QCOMPARE(world->greeting.name(), QStringLiteral("Grace"));
+        QCOMPARE(world->greeting.picture(), QUrl(QStringLiteral("https://pictures.test/grace.png")));
+        world->timers.advance(1999ms);
+        QVERIFY(world->greeting.isShown());
+        world->timers.advance(1ms);
+        QVERIFY(!world->greeting.isShown());
+    }
+
+    void aProtectedTokenIsTurnedBackBeforeUse()
+    {
+        tokens << QStringLiteral("sealed-77c1");
+        std::string error;
+        world->storeValue(*storedtoken::seal(world->protector, QStringLiteral("sealed-77c1"), error));
+        world->serve({ text(200, "id") }, { text(200, "null") }, Reply::json(200, "{}"));
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->requestsTo("/google/oauth2/v1/userinfo").size(), 1);
+        QCOMPARE(world->requestsTo("/google/oauth2/v1/userinfo").first().headerValues("Authorization"),
+            QList<QByteArray> { "Bearer sealed-77c1" });
+    }
+
+    void aTokenProtectedUnderAnotherKeySignsInAgainAndIsReplaced()
+    {
+        tokens << QStringLiteral("lost-5b0a") << QStringLiteral("fresh-e812");
+        SodiumDataProtector otherUser((world->home.path() + QStringLiteral("/other.key")).toStdString());
+        std::string error;
+        world->storeValue(*storedtoken::seal(otherUser, QStringLiteral("lost-5b0a"), error));
+        world->serve({ text(200, "id") }, { text(200, "fresh-e812") });
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-e812"));
+        QCOMPARE(world->console.lines.first(), QStringLiteral("running else "));
+        QVERIFY(world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
+    }
+
+    void anotherRunningCopyHoldingTheBoxEndsTheAttemptQuietly()
+    {
+        QDir().mkpath(world->services.documentsFolder());
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HELPER), { QStringLiteral("--hold"), world->services.documentsFolder() });
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("opened\n"));
+
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QVERIFY(world->console.lines.isEmpty());
+        QVERIFY(world->server.requests().isEmpty());
+        QVERIFY(world->launcher.opened.isEmpty());
+        QVERIFY(std::any_of(diagnostics.begin(), diagnostics.end(),
+            [](const QString &line) { return line.startsWith(u"cannot open the token box:"); }));
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(holder.exitCode(), 0);
+    }
+
+    void answersAreDecodedWithTheirCharset_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("UTF-8") << QByteArray("text/plain; charset=utf-8") << QByteArray("\xc3\xa9") << "\u00e9";
+        QTest::newRow("quoted, upper case key")
+            << QByteArray("text/plain;CHARSET=\"UTF-8\"") << QByteArray("\xc3\xa9") << "\u00e9";
+        QTest::newRow("none") << QByteArray("application/json") << QByteArray("\xc3\xa9") << "\u00c3\u00a9";
+        QTest::newRow("unknown") << QByteArray("text/plain; charset=x-no-such-set") << QByteArray("\xe9") << "\u00e9";
+        QTest::newRow("no content type") << QByteArray() << QByteArray("\xe9") << "\u00e9";
+        QTest::newRow("UTF-16LE") << QByteArray("text/plain; charset=utf-16le") << QByteArray("n\0u\0", 4) << "nu";
+    }
+
+    void answersAreDecodedWithTheirCharset()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        QCOMPARE(answerText(body, contentType), expected);
+    }
+
+    void fileWorkRunsOffTheCallersThreadAndCompletesOnItInOrder()
+    {
+        ThreadPoolFileWorkRunner runner;
+        QList<int> completed;
+        QList<QThread *> workThreads;
+        for (int i = 0; i < 3; ++i) {
+            runner.run([&workThreads] { workThreads.append(QThread::currentThread()); },
+                [&completed, i] {
+                    QCOMPARE(QThread::currentThread(), qApp->thread());
+                    completed.append(i);
+                });
+        }
+        QTRY_COMPARE(completed, (QList<int> { 0, 1, 2 }));
+        for (QThread *thread : std::as_const(workThreads))
+            QVERIFY(thread != qApp->thread());
+    }
+};
+
+QTEST_MAIN(SignInTest)
+#include "tst_signin.moc"
