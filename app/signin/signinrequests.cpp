@@ -4,6 +4,7 @@
 #include "app/signin/signinlog.h"
 #include "platform/addresses.h"
 #include "platform/console.h"
+#include "platform/replyverdict.h"
 #include "platform/settings.h"
 
 #include <QJsonDocument>
@@ -28,10 +29,14 @@ SignInRequests::SignInRequests(QNetworkAccessManager &network, Console &console,
 
 SignInRequests::Reply SignInRequests::judge(QNetworkReply &reply, bool tooLong)
 {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (tooLong || !status.isValid())
+    // Only a whole answer counts; one broken off, cut short by us or undecodable failed like no answer. A
+    // redirect refused for leaving its origin is the redirect's own answer: a status other than 200.
+    const ReplyVerdict verdict = ReplyVerdict::of(reply);
+    const bool refusedRedirect
+        = verdict.kind() == ReplyVerdict::Kind::BrokenAnswer && reply.error() == QNetworkReply::InsecureRedirectError;
+    if (tooLong || (verdict.kind() != ReplyVerdict::Kind::Answer && !refusedRedirect))
         return { .transportFailure = true, .status = 0, .text = {} };
-    return { .status = status.toInt(),
+    return { .status = verdict.status(),
         .text = answerText(reply.readAll(), reply.header(QNetworkRequest::ContentTypeHeader).toByteArray()) };
 }
 
