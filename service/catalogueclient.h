@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QtQmlIntegration>
 #include <functional>
 #include <memory>
 
@@ -21,8 +20,6 @@ class Watch;
 // that data.
 class CatalogueClient final : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The application makes the catalogue client and hands it to a CatalogueClientHolder.")
 
 public:
     using Done = std::function<void(const OperationOutcome &)>;
