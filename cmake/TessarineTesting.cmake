@@ -48,7 +48,9 @@ function(tessarine_add_fuzzer name)
     if(arg_CORPUS)
         list(APPEND corpus "${arg_CORPUS}")
     endif()
-    add_test(NAME ${name} COMMAND ${name} -max_total_time=${arg_SECONDS} -timeout=10 -rss_limit_mb=4096 ${corpus})
+    # Inputs up to 1 MiB: libFuzzer's own default of 4,096 bytes never reaches the size limits.
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=${arg_SECONDS} -timeout=10 -rss_limit_mb=4096
+        -max_len=1048576 ${corpus})
     math(EXPR timeout "${arg_SECONDS} * 4 + 60")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS fuzz)
 endfunction()

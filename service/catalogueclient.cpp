@@ -42,8 +42,9 @@ std::unique_ptr<Watch> CatalogueClient::watch(const Operation &operation)
 {
     const std::optional<QJsonObject> cached = m_cache.read(operation);
     std::unique_ptr<Watch> watch(
-        new Watch(*this, operation, cached ? OperationOutcome::fromCache(*cached) : OperationOutcome::loading()));
+        new Watch(operation, cached ? OperationOutcome::fromCache(*cached) : OperationOutcome::loading()));
     m_watches.append(watch.get());
+    connect(watch.get(), &QObject::destroyed, this, [this, closed = watch.get()] { m_watches.removeOne(closed); });
     // The answer is stored even when the watch has been closed by then; only its delivery needs the watch.
     QPointer<Watch> target(watch.get());
     send(
@@ -78,13 +79,21 @@ void CatalogueClient::send(const Operation &operation, QObject *context, Done do
 
 void CatalogueClient::store(const Operation &operation, const QJsonObject &data, const Watch *origin)
 {
-    if (!m_cache.write(operation, data))
-        return;
+    if (m_cache.write(operation, data))
+        tellWatches(origin);
+}
+
+void CatalogueClient::tellWatches(const Watch *origin)
+{
     // A copy, since a watch's outcome handler may close watches.
     const QList<QPointer<Watch>> watches(m_watches.cbegin(), m_watches.cend());
     for (const QPointer<Watch> &watch : watches) {
-        if (watch && watch.data() != origin)
-            watch->cacheChanged();
+        // A failed watch keeps its error outcome until it is made anew.
+        if (!watch || watch.data() == origin || watch->outcome().hasError())
+            continue;
+        const std::optional<QJsonObject> data = m_cache.read(watch->operation());
+        if (data && data != watch->outcome().data())
+            watch->deliver(OperationOutcome::fromCache(*data));
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QtQmlIntegration>
 #include <functional>
 #include <memory>
 
@@ -21,8 +20,6 @@ class Watch;
 // that data.
 class CatalogueClient final : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The application makes the catalogue client and hands it to a CatalogueClientHolder.")
 
 public:
     using Done = std::function<void(const OperationOutcome &)>;
@@ -41,17 +38,18 @@ public:
     const NormalizedCache &cache() const { return m_cache; }
 
 private:
-    friend class Watch;
-
     // Sends `operation`, stores the data of its answer and tells the watches other than `origin`, then
     // hands over the outcome.
     void send(const Operation &operation, QObject *context, Done done, Watch *origin = nullptr);
     void store(const Operation &operation, const QJsonObject &data, const Watch *origin);
+    // Another operation stored something: each open watch, `origin` and failed ones aside, whose complete
+    // answer is now different gets it as a cache outcome.
+    void tellWatches(const Watch *origin);
     static void later(QObject *context, Done done, const OperationOutcome &outcome);
 
     HttpLink &m_link;
     NormalizedCache m_cache;
-    QList<Watch *> m_watches;
+    QList<Watch *> m_watches; // the open ones; a watch leaves the list when it is destroyed
 };
 
 } // namespace tessarine

@@ -9,13 +9,24 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <utility>
 
 namespace tessarine {
-HttpLink::HttpLink(QNetworkAccessManager &network, const QUrl &catalogueBase, QObject *parent, qint64 maxAnswerBytes)
+// What the link learns about one reply while it runs.
+struct HttpLink::Exchange {
+    qint64 received = 0;
+    bool headIn = false;
+    bool tooLong = false; // aborted at the cap
+    bool silent = false; // aborted after a silence
+};
+
+HttpLink::HttpLink(
+    QNetworkAccessManager &network, const QUrl &catalogueBase, QObject *parent, LinkLimits limits, TimerSource *timers)
     : QObject(parent)
     , m_network(network)
     , m_endpoint(catalogueBase.resolved(QUrl(QStringLiteral("graphql"))))
-    , m_maxAnswerBytes(maxAnswerBytes)
+    , m_limits(limits)
+    , m_timers(timers ? *timers : m_qtTimers)
 {
 }
 
@@ -40,32 +51,56 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
     QNetworkReply *reply = m_network.post(request, body);
     body->setParent(reply);
     reply->setParent(this); // a link that goes away takes its unfinished requests with it
-    auto tooLarge = std::make_shared<bool>(false);
+    auto exchange = std::make_shared<Exchange>();
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply, exchange] {
+        if (!std::exchange(exchange->headIn, true))
+            watchSilence(reply, exchange);
+    });
     // A length announced beyond the cap is refused before the body comes.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply, tooLarge](qint64 received, qint64 total) {
-        if ((received > m_maxAnswerBytes || total > m_maxAnswerBytes) && !*tooLarge) {
-            *tooLarge = true;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply, exchange](qint64 received, qint64 total) {
+        exchange->received = received;
+        if ((received > m_limits.maxAnswerBytes || total > m_limits.maxAnswerBytes) && !exchange->tooLong) {
+            exchange->tooLong = true;
             reply->abort();
         }
     });
     QPointer<QObject> guard(context);
-    connect(reply, &QNetworkReply::finished, reply, [this, reply, guard, tooLarge, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, reply, [this, reply, guard, exchange, done = std::move(done)] {
         reply->deleteLater();
         if (!guard)
             return;
-        const LinkResult result = resultOf(*reply, *tooLarge);
+        const LinkResult result = resultOf(*reply, *exchange);
         if (const auto *failure = std::get_if<TransportFailure>(&result))
             qCInfo(lcService).noquote() << excerptForLog(failure->text());
         done(result);
     });
 }
 
-LinkResult HttpLink::resultOf(QNetworkReply &reply, bool cutAtCap) const
+void HttpLink::watchSilence(QNetworkReply *reply, const std::shared_ptr<Exchange> &exchange)
+{
+    const qint64 receivedBefore = exchange->received;
+    m_timers.singleShot(m_limits.maxSilenceAfterHead, reply, [this, reply, exchange, receivedBefore] {
+        if (exchange->received != receivedBefore) {
+            watchSilence(reply, exchange);
+            return;
+        }
+        exchange->silent = true;
+        reply->abort();
+    });
+}
+
+LinkResult HttpLink::resultOf(QNetworkReply &reply, const Exchange &exchange) const
 {
     // An aborted reply is closed: there is nothing left to read from it.
-    if (cutAtCap) {
+    if (exchange.tooLong) {
         return TransportFailure { .kind = TransportFailure::Kind::Decoding,
-            .error = QStringLiteral("the answer is longer than %1 bytes").arg(m_maxAnswerBytes) };
+            .error = QStringLiteral("the answer is longer than %1 bytes").arg(m_limits.maxAnswerBytes) };
+    }
+    if (exchange.silent) {
+        return TransportFailure { .kind = TransportFailure::Kind::BrokenAnswer,
+            .error = QStringLiteral("no more of the answer came for %1 ms after its head")
+                         .arg(m_limits.maxSilenceAfterHead.count()),
+            .address = m_endpoint.toString() };
     }
     const ReplyVerdict verdict = ReplyVerdict::of(reply);
     switch (verdict.kind()) {
@@ -76,7 +111,8 @@ LinkResult HttpLink::resultOf(QNetworkReply &reply, bool cutAtCap) const
             .kind = TransportFailure::Kind::BrokenAnswer, .error = verdict.errorText(), .address = m_endpoint.toString()
         };
     case ReplyVerdict::Kind::UndecodableBody:
-        return TransportFailure { .kind = TransportFailure::Kind::Decoding, .error = verdict.errorText() };
+        return TransportFailure { .kind = TransportFailure::Kind::Decoding,
+            .error = QStringLiteral("the compressed answer could not be unpacked (%1)").arg(verdict.errorText()) };
     case ReplyVerdict::Kind::NoAnswer:
         break;
     }

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QVariantMap>
-#include <QtQmlIntegration>
 #include <optional>
 
 namespace tessarine {
@@ -16,7 +15,6 @@ namespace tessarine {
 // first: an outcome with an error may still carry the data of the view's previous outcome.
 class OperationOutcome {
     Q_GADGET
-    QML_VALUE_TYPE(operationOutcome)
     Q_PROPERTY(QString source READ sourceName)
     Q_PROPERTY(bool isLoading READ isLoading)
     Q_PROPERTY(bool hasData READ hasData)

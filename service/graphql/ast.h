@@ -63,8 +63,14 @@ struct ObjectField {
     bool operator==(const ObjectField &) const = default;
 };
 
-inline bool ListValue::operator==(const ListValue &other) const { return items == other.items; }
-inline bool ObjectValue::operator==(const ObjectValue &other) const { return fields == other.fields; }
+inline bool ListValue::operator==(const ListValue &other) const
+{
+    return items == other.items;
+}
+inline bool ObjectValue::operator==(const ObjectValue &other) const
+{
+    return fields == other.fields;
+}
 
 struct Argument {
     std::string name;
@@ -96,8 +102,14 @@ struct Type {
     std::variant<NamedType, ListType, NonNullType> kind;
     bool operator==(const Type &) const = default;
 };
-inline bool ListType::operator==(const ListType &other) const { return of == other.of; }
-inline bool NonNullType::operator==(const NonNullType &other) const { return of == other.of; }
+inline bool ListType::operator==(const ListType &other) const
+{
+    return of == other.of;
+}
+inline bool NonNullType::operator==(const NonNullType &other) const
+{
+    return of == other.of;
+}
 
 struct VariableDefinition {
     std::string name;
@@ -143,11 +155,15 @@ struct Selection {
     bool operator==(const Selection &) const = default;
 };
 
-inline bool SelectionSet::operator==(const SelectionSet &other) const { return selections == other.selections; }
+inline bool SelectionSet::operator==(const SelectionSet &other) const
+{
+    return selections == other.selections;
+}
 
 enum class OperationType { Query, Mutation, Subscription };
 
 struct OperationDefinition {
+    std::optional<StringValue> description;
     OperationType operation = OperationType::Query;
     std::string name; // empty for anonymous operations and the shorthand
     std::vector<VariableDefinition> variableDefinitions;
@@ -158,6 +174,7 @@ struct OperationDefinition {
 };
 
 struct FragmentDefinition {
+    std::optional<StringValue> description;
     std::string name;
     std::string typeCondition;
     std::vector<Directive> directives;

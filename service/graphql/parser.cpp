@@ -94,6 +94,16 @@ private:
 
     Definition parseDefinition()
     {
+        // A description may stand before an operation or a fragment, as the reference parser allows.
+        std::optional<StringValue> description;
+        if (token_.kind == TokenKind::String || token_.kind == TokenKind::BlockString) {
+            const std::size_t at = token_.offset;
+            description = StringValue { lexer_.takeStringValue(), token_.kind == TokenKind::BlockString };
+            advance();
+            if (token_.kind == TokenKind::BraceL)
+                throw ParseFailure { at,
+                    "Unexpected description, descriptions are not supported on shorthand queries." };
+        }
         if (token_.kind == TokenKind::BraceL) {
             OperationDefinition operation;
             operation.shorthand = true;
@@ -102,21 +112,22 @@ private:
         }
         if (token_.kind == TokenKind::Name) {
             if (token_.text == "query")
-                return Definition { parseOperation(OperationType::Query) };
+                return Definition { parseOperation(OperationType::Query, std::move(description)) };
             if (token_.text == "mutation")
-                return Definition { parseOperation(OperationType::Mutation) };
+                return Definition { parseOperation(OperationType::Mutation, std::move(description)) };
             if (token_.text == "subscription")
-                return Definition { parseOperation(OperationType::Subscription) };
+                return Definition { parseOperation(OperationType::Subscription, std::move(description)) };
             if (token_.text == "fragment")
-                return Definition { parseFragmentDefinition() };
+                return Definition { parseFragmentDefinition(std::move(description)) };
         }
         unexpected();
     }
 
-    OperationDefinition parseOperation(OperationType type)
+    OperationDefinition parseOperation(OperationType type, std::optional<StringValue> description)
     {
         advance();
         OperationDefinition operation;
+        operation.description = std::move(description);
         operation.operation = type;
         if (token_.kind == TokenKind::Name)
             operation.name = expectName();
@@ -237,10 +248,11 @@ private:
         return directives;
     }
 
-    FragmentDefinition parseFragmentDefinition()
+    FragmentDefinition parseFragmentDefinition(std::optional<StringValue> description)
     {
         advance();
         FragmentDefinition fragment;
+        fragment.description = std::move(description);
         fragment.name = expectFragmentName();
         expectKeyword("on");
         fragment.typeCondition = expectName();

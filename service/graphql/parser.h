@@ -1,9 +1,10 @@
 #pragma once
 
 // Reads the executable grammar of GraphQL, October 2021 edition: operations (named, anonymous and the
-// shorthand) and fragments. Type-system definitions are refused, and so are descriptions on operations,
-// which that edition does not have. A document that cannot be read gives a SyntaxError value; nothing
-// throws out of parse(). The limits bound the work and the stack a hostile text can cost.
+// shorthand) and fragments, each of the last two with a description before it if the text gives one, as
+// the reference implementation (graphql-js 16) reads them; type-system definitions are refused. A document that cannot
+// be read gives a SyntaxError value; nothing throws out of parse(). The limits bound the work and the stack a hostile
+// text can cost.
 
 #include "ast.h"
 #include "syntaxerror.h"

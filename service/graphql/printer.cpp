@@ -64,11 +64,21 @@ private:
         }
     }
 
+    void description(const std::optional<StringValue> &description)
+    {
+        if (!description)
+            return;
+        print(*description);
+        newline();
+    }
+
     void operation(const OperationDefinition &operation)
     {
+        description(operation.description);
         const bool anonymous = operation.name.empty() && operation.variableDefinitions.empty();
         // An anonymous query with nothing else to say is printed as its bare selection set.
-        if (!(operation.operation == OperationType::Query && anonymous && operation.directives.empty())) {
+        if (!(operation.operation == OperationType::Query && anonymous && operation.directives.empty()
+                && !operation.description)) {
             switch (operation.operation) {
             case OperationType::Query:
                 out_ += "query";
@@ -254,6 +264,7 @@ private:
 
     void fragmentDefinition(const FragmentDefinition &fragment)
     {
+        description(fragment.description);
         out_ += "fragment ";
         out_ += fragment.name;
         out_ += " on ";

@@ -1,6 +1,6 @@
-// The real tessarine binary, built with the default settings, against the stand-in on port 8443:
-// what the console shows at start-up, and what the catalogue service receives.
-// Run by ctest with TESSARINE_BINARY set; the binary runs on the offscreen platform.
+// The real tessarine program, built with settings that point at a stand-in on TESSARINE_E2E_PORT, against
+// that stand-in: what the console shows at start-up, and what the catalogue service receives.
+// Run by ctest with TESSARINE_BINARY and TESSARINE_E2E_PORT set; the binary runs on the offscreen platform.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { startStandin } from '../../standin/src/server.js';
 
-const PORT = 8443;
+const PORT = Number(process.env.TESSARINE_E2E_PORT);
 const DEADLINE_MS = 90_000;
 
 const VERSION_BODY =
@@ -17,14 +17,14 @@ const VERSION_BODY =
 const TOTALSIZE_BODY =
   '{"operationName":null,"variables":{},"query":"query ExampleQuery {\\n  __typename\\n  totalsize\\n  version\\n}"}';
 
-async function startStandinOnDefaultPort() {
+async function startStandinOnItsPort() {
   try {
     return await startStandin({ port: PORT });
   } catch (error) {
     if (error.code !== 'EADDRINUSE') throw error;
     throw new Error(
-      `port ${PORT} is taken: a stand-in or another program already listens there (is a Tessarine run going?). ` +
-        "This test needs the port, since the binary's default build settings point at it; stop that program and run again.",
+      `port ${PORT} is taken: a stand-in or another program already listens there (another end-to-end run?). ` +
+        "This test needs the port, since its binary's build settings point at it; stop that program and run again.",
     );
   }
 }
@@ -97,7 +97,7 @@ describe('tessarine start-up against the stand-in', () => {
 
   before(async () => {
     assert.ok(binary, 'TESSARINE_BINARY names the binary under test');
-    standin = await startStandinOnDefaultPort();
+    standin = await startStandinOnItsPort();
     const graphqlBodies = (list) => list.filter((r) => r.path === '/catalogue/graphql').map((r) => r.body);
     try {
       run = await runApp(

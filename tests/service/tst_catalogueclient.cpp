@@ -122,6 +122,15 @@ private slots:
         // An answer without a selected field leaves it unknown.
         QVERIFY(cache.write(Operation::fromText(u"{ version totalsize }"), object(R"({"version":"v3.0.0"})")));
         QCOMPARE(cache.read(Operation::fromText(u"{ version totalsize }")), std::nullopt);
+        // A stored inline object that lacks a selected field, at any depth, is no complete answer.
+        QVERIFY(cache.write(Operation::fromText(u"{ series(series_name: \"S\") { info { cast { name } } } }"),
+            object(R"({"__typename":"Query","series":{"__typename":"Series","info":{"__typename":"Info",)"
+                   R"("cast":{"__typename":"Cast","name":"n"}}}})")));
+        QCOMPARE(cache.read(Operation::fromText(u"{ series(series_name: \"S\") { info { cast { name role } } } }")),
+            std::nullopt);
+        QCOMPARE(cache.read(Operation::fromText(u"{ series(series_name: \"S\") { info { year cast { name } } } }")),
+            std::nullopt);
+        QVERIFY(cache.read(Operation::fromText(u"{ series(series_name: \"S\") { info { cast { name } } } }")));
         // Root fields from different answers meet in one root record.
         QCOMPARE(
             cache.read(Operation::fromText(u"{ version }")), object(R"({"__typename":"Query","version":"v3.0.0"})"));

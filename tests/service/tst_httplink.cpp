@@ -2,6 +2,7 @@
 #include "service/httplink.h"
 #include "service/operationoutcome.h"
 #include "tests/support/httpstestserver.h"
+#include "tests/support/manualtimersource.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 
 using namespace tessarine;
 using testing::HttpsTestServer;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -41,9 +43,9 @@ class HttpLinkTest : public QObject {
     std::optional<QNetworkAccessManager> m_network { std::in_place };
 
     LinkResult exchange(const QUrl &base, const QString &document = QStringLiteral("query Q {\n  __typename\n}"),
-        const QJsonObject &variables = {}, qint64 maxAnswerBytes = HttpLink::defaultMaxAnswerBytes)
+        const QJsonObject &variables = {}, LinkLimits limits = {})
     {
-        HttpLink link(*m_network, base, nullptr, maxAnswerBytes);
+        HttpLink link(*m_network, base, nullptr, limits);
         std::optional<LinkResult> result;
         link.send(document, variables, this, [&](const LinkResult &answer) { result = answer; });
         if (!QTest::qWaitFor([&] { return result.has_value(); }, 20000))
@@ -239,7 +241,8 @@ private slots:
         QCOMPARE(body.size(), cap + excess);
         HttpsTestServer server;
         server.answerAlways(HttpsTestServer::Reply::json(200, body));
-        const LinkResult result = exchange(server.baseUrl(), QStringLiteral("query Q { pad }"), {}, cap);
+        const LinkResult result
+            = exchange(server.baseUrl(), QStringLiteral("query Q { pad }"), {}, { .maxAnswerBytes = cap });
         if (excess == 0) {
             QVERIFY(std::holds_alternative<ServiceAnswer>(result));
             return;
@@ -290,6 +293,44 @@ private slots:
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged.first().size() < 2100, qPrintable(logged.first().right(100)));
         QVERIFY2(logged.first().endsWith(QStringLiteral("more characters)")), qPrintable(logged.first().right(100)));
+    }
+
+    void anUndecodableCompressedBodyIsADecodingFailureOfItsOwn()
+    {
+        HttpsTestServer server;
+        server.answerAlways({ .status = 200,
+            .headers = { { "Content-Type", "application/json" }, { "Content-Encoding", "gzip" } },
+            .body = "not gzip at all, but long enough to be tried" });
+        const LinkResult result = exchange(server.baseUrl());
+        QCOMPARE(kindOf(result), TransportFailure::Kind::Decoding);
+        const QString error = std::get<TransportFailure>(result).error;
+        QVERIFY2(error.startsWith(QStringLiteral("the compressed answer could not be unpacked")), qPrintable(error));
+    }
+
+    // Qt refuses a head of more than 100 fields and then reads the body until the connection closes,
+    // which a kept-alive connection never does: the silence after the head ends it.
+    void aHeadOfTooManyFieldsFailsAfterTheSilence()
+    {
+        HttpsTestServer server;
+        HttpsTestServer::Headers headers;
+        for (int i = 0; i < 150; ++i)
+            headers.append({ "X-Field-" + QByteArray::number(i), "value" });
+        server.answerAlways({ .status = 200, .headers = headers, .body = R"({"data":{"a":1}})" });
+        testing::ManualTimerSource timers;
+        HttpLink link(*m_network, server.baseUrl(), nullptr, { .maxSilenceAfterHead = 30s }, &timers);
+        std::optional<LinkResult> result;
+        link.send(QStringLiteral("{ a }"), {}, this, [&](const LinkResult &answer) { result = answer; });
+        for (int check = 0; check < 3 && !result; ++check) {
+            QTRY_COMPARE(timers.pendingCount(), 1); // the head is in, the body never ends
+            timers.advance(29999ms);
+            QVERIFY(!QTest::qWaitFor([&] { return result.has_value(); }, 50));
+            timers.advance(1ms);
+            QTest::qWaitFor([&] { return result.has_value(); }, 1000);
+        }
+        QVERIFY(result.has_value());
+        QCOMPARE(kindOf(*result), TransportFailure::Kind::BrokenAnswer);
+        QCOMPARE(std::get<TransportFailure>(*result).error,
+            QStringLiteral("no more of the answer came for 30000 ms after its head"));
     }
 
     void aRedirectIsReadNotFollowed()

@@ -1,6 +1,6 @@
-#include "service/queryboundview.h"
+#include "service/qml/queryboundview.h"
 
-#include "service/catalogueclientholder.h"
+#include "service/qml/catalogueclientholder.h"
 #include "service/servicelog.h"
 #include "service/watch.h"
 

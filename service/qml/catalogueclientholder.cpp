@@ -1,4 +1,4 @@
-#include "service/catalogueclientholder.h"
+#include "service/qml/catalogueclientholder.h"
 
 namespace tessarine {
 
