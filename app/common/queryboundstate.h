@@ -1,7 +1,7 @@
 #pragma once
 
 #include "service/operationoutcome.h"
-#include "service/queryboundview.h"
+#include "service/qml/queryboundview.h"
 
 #include <QObject>
 #include <QPointer>

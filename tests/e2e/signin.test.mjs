@@ -1,4 +1,4 @@
-// The real tessarine binary signs in against the stand-in on port 8443: a press of "Login with Google" hands the
+// The real tessarine binary signs in against the stand-in on TESSARINE_E2E_PORT: a press of "Login with Google" hands the
 // sign-in page to the browser, the page signs the id in, the app keeps the protected token, and the next press
 // greets the user. Input reaches the app as real X events under a private Xvfb display (the offscreen platform
 // takes no input from outside); the browser is an `xdg-open` stub first in PATH that records what it is given.
@@ -13,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { startStandin } from '../../standin/src/server.js';
 
-const PORT = 8443;
+const PORT = Number(process.env.TESSARINE_E2E_PORT);
 const DEADLINE_MS = 60_000;
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const ca = readFileSync(join(root, 'standin', 'tls', 'ca.pem'));

@@ -325,7 +325,7 @@ private slots:
             timers.advance(29999ms);
             QVERIFY(!QTest::qWaitFor([&] { return result.has_value(); }, 50));
             timers.advance(1ms);
-            QTest::qWaitFor([&] { return result.has_value(); }, 1000);
+            (void)QTest::qWaitFor([&] { return result.has_value(); }, 1000);
         }
         QVERIFY(result.has_value());
         QCOMPARE(kindOf(*result), TransportFailure::Kind::BrokenAnswer);
