@@ -20,7 +20,7 @@ struct LinkLimits {
     // The largest answer the catalogue sends is the list of all names: some 60 bytes a title, so 16 MiB
     // holds a catalogue of over 250,000 titles. Reading an answer costs a few times its size again, so
     // a cap far above that only lets a peer take memory.
-    qint64 maxAnswerBytes = 16 * 1024 * 1024;
+    qint64 maxAnswerBytes = qint64(16) * 1024 * 1024;
     // Once the head of an answer is in, its body has no reason to pause this long. Qt itself waits for
     // the connection to close when it cannot read a head (more than 100 header fields, for one), which a
     // kept-alive connection never does. Before the head there is no limit: the service may take its time.

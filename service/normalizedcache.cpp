@@ -11,8 +11,6 @@ namespace {
 
 using namespace graphql;
 
-const QString queryRoot = QStringLiteral("ROOT_QUERY");
-const QString mutationRoot = QStringLiteral("ROOT_MUTATION");
 const QString typenameKey = QStringLiteral("__typename");
 
 QString qs(const std::string &text)
@@ -265,20 +263,14 @@ QJsonValue storedValue(const QHash<QString, QJsonValue> &record, const QString &
 
 class NormalizedCache::Writer {
 public:
-    Writer(std::unordered_map<QString, Record> &records, const Operation &operation)
-        : m_records(records)
+    Writer(std::unordered_map<QString, EntityRecord> &entities, const Operation &operation)
+        : m_entities(entities)
         , m_scope(operation)
     {
     }
 
     bool changed = false;
 
-    void writeRecord(const QString &key, const SelectionSet &set, const QJsonObject &data)
-    {
-        writeFields(m_records[key], set, data);
-    }
-
-private:
     template <typename FieldRecord>
     void writeFields(FieldRecord &record, const SelectionSet &set, const QJsonObject &data)
     {
@@ -326,7 +318,7 @@ private:
             return QJsonValue::Undefined;
         const QJsonObject object = value.toObject();
         if (const std::optional<QString> key = entityKey(object)) {
-            writeRecord(*key, set, object);
+            writeFields(m_entities[*key], set, object);
             return *key;
         }
         // Inline objects merge with what was there, so two documents selecting different fields both find theirs.
@@ -338,14 +330,14 @@ private:
         return inlineRecord;
     }
 
-    std::unordered_map<QString, Record> &m_records;
+    std::unordered_map<QString, EntityRecord> &m_entities;
     Scope m_scope;
 };
 
 class NormalizedCache::Reader {
 public:
-    Reader(const std::unordered_map<QString, Record> &records, const Operation &operation)
-        : m_records(records)
+    Reader(const std::unordered_map<QString, EntityRecord> &entities, const Operation &operation)
+        : m_entities(entities)
         , m_scope(operation)
     {
     }
@@ -378,8 +370,8 @@ private:
         if (stored.isNull())
             return stored;
         if (stored.isString()) {
-            const auto entity = m_records.find(stored.toString());
-            if (entity == m_records.end())
+            const auto entity = m_entities.find(stored.toString());
+            if (entity == m_entities.end())
                 return std::nullopt;
             return readFields(entity->second, set);
         }
@@ -400,7 +392,7 @@ private:
         return readFields(inlineRecord, set);
     }
 
-    const std::unordered_map<QString, Record> &m_records;
+    const std::unordered_map<QString, EntityRecord> &m_entities;
     Scope m_scope;
 };
 
@@ -408,8 +400,9 @@ bool NormalizedCache::write(const Operation &operation, const QJsonObject &data)
 {
     if (!operation.isValid())
         return false;
-    Writer writer(m_records, operation);
-    writer.writeRecord(operation.isMutation() ? mutationRoot : queryRoot, operation.definition().selectionSet, data);
+    Writer writer(m_entities, operation);
+    writer.writeFields(
+        operation.isMutation() ? m_mutationRoot : m_queryRoot, operation.definition().selectionSet, data);
     return writer.changed;
 }
 
@@ -417,11 +410,11 @@ std::optional<QJsonObject> NormalizedCache::read(const Operation &operation) con
 {
     if (!operation.isValid())
         return std::nullopt;
-    const auto root = m_records.find(operation.isMutation() ? mutationRoot : queryRoot);
-    if (root == m_records.end())
+    const RootRecord &root = operation.isMutation() ? m_mutationRoot : m_queryRoot;
+    if (root.isEmpty())
         return std::nullopt;
-    const Reader reader(m_records, operation);
-    return reader.readFields(root->second, operation.definition().selectionSet);
+    const Reader reader(m_entities, operation);
+    return reader.readFields(root, operation.definition().selectionSet);
 }
 
 } // namespace tessarine

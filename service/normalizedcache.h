@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <optional>
 #include <unordered_map>
 
@@ -24,15 +25,22 @@ private:
     class Writer;
     class Reader;
 
-    // A record's field values by their store key; where the field has a selection set, an entity appears
-    // as the string of its record key (a selection set never holds a plain string, so the two cannot be
-    // confused) and an inline object as a JSON object. A hash rather than a JSON object, because the root
-    // record gathers one field per argument set and a JSON object inserts in order, moving its tail.
-    using Record = QHash<QString, QJsonValue>;
+    // A record holds field values by their store key; where the field has a selection set, an entity
+    // appears as the string of its record key (a selection set never holds a plain string, so the two
+    // cannot be confused) and an inline object as a JSON object.
+    //
+    // A root is a hash: it gathers one field per argument set, thousands of them, and a JSON object
+    // inserts in order, moving its tail.
+    using RootRecord = QHash<QString, QJsonValue>;
+    // An entity is a JSON object: it holds a handful of fields, which a JSON object keeps in one block
+    // (some 400 bytes for six fields, where a hash of its own took over 3 KB).
+    using EntityRecord = QJsonObject;
 
-    // Records by key: the two roots and one per entity. A map whose elements stay where they are while
-    // others are added, so a record is changed in place.
-    std::unordered_map<QString, Record> m_records;
+    RootRecord m_queryRoot;
+    RootRecord m_mutationRoot;
+    // Entities by "type:id". A map whose elements stay where they are while others are added, so a record
+    // is changed in place while the entities inside it are written.
+    std::unordered_map<QString, EntityRecord> m_entities;
 };
 
 } // namespace tessarine

@@ -77,7 +77,7 @@ GraphQLError readError(const QJsonValue &value, qsizetype index)
 // a time so that the check never holds a decoded copy of the whole answer.
 bool isUtf8(QByteArrayView bytes)
 {
-    constexpr qsizetype slice = 64 * 1024;
+    constexpr qsizetype slice = qsizetype(64) * 1024;
     QString decoded(slice, Qt::Uninitialized); // never more UTF-16 units than bytes
     while (!bytes.isEmpty()) {
         qsizetype length = qMin(slice, bytes.size());

@@ -39,7 +39,7 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
 
     QtTimerSource timers;
     QNetworkAccessManager network;
-    HttpLink httpLink(network, settings.catalogueBase);
+    HttpLink httpLink(network, settings.catalogueBase, nullptr, {}, &timers);
     Greeting greeting(console, timers);
 
 #ifdef _WIN32
