@@ -119,7 +119,7 @@ describe('signing in with the real binary', () => {
     app.stdout.setEncoding('utf8').on('data', (text) => (run.stdout += text));
     app.stderr.setEncoding('utf8').on('data', (text) => (run.stderr += text));
     await until('the catalogue', () => run.lines().includes('fetched'));
-    window = xdotool('search', '--sync', '--onlyvisible', '--class', '^tessarine$').toString().trim().split('\n').pop();
+    window = xdotool('search', '--sync', '--onlyvisible', '--class', '^tessarine(_e2e)?$').toString().trim().split('\n').pop();
     click(PRO_TAB);
   });
 
