@@ -9,13 +9,16 @@
 namespace tessarine {
 
 class Console;
+class EmbeddedWebView;
 class HttpLink;
+class PictureLoader;
 class TimerSource;
 class UrlLauncher;
 
 // What main() builds once and every view's state object uses: settings, console, timers, the browser
-// launcher and the one link to the catalogue service. Each QML engine is given its instance by the code
-// that made the engine (main() or a test), so nothing here is a process-wide singleton.
+// launcher, the one link to the catalogue service, the one picture loader and the embedded web view. Each
+// QML engine is given its instance by the code that made the engine (main() or a test), so nothing here is
+// a process-wide singleton.
 class AppServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +31,8 @@ public:
         TimerSource *timers = nullptr;
         UrlLauncher *urlLauncher = nullptr;
         HttpLink *httpLink = nullptr;
+        PictureLoader *pictures = nullptr;
+        EmbeddedWebView *embeddedWebView = nullptr;
         QString documentsFolder;
         QUrl assetsRoot; // the folder holding assets/ beside the program
     };
@@ -48,6 +53,8 @@ public:
     TimerSource &timers() const { return *m_parts.timers; }
     UrlLauncher *urlLauncher() const { return m_parts.urlLauncher; }
     HttpLink &httpLink() const { return *m_parts.httpLink; }
+    PictureLoader *pictures() const { return m_parts.pictures; }
+    EmbeddedWebView *embeddedWebView() const { return m_parts.embeddedWebView; }
     const QString &documentsFolder() const { return m_parts.documentsFolder; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
+#include "app/common/pictureloader.h"
+#include "platform/desktopembeddedwebview.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
@@ -12,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QStandardPaths>
 
 namespace tessarine {
 
@@ -32,12 +35,17 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     QtTimerSource timers;
     QNetworkAccessManager network;
     HttpLink httpLink(network, settings.catalogueBase);
+    PictureLoader pictures(network, settings.cdnBase,
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures"));
+    DesktopEmbeddedWebView embeddedWebView;
     AppServices services({
         .settings = settings,
         .console = &console,
         .timers = &timers,
         .urlLauncher = platform.urlLauncher.get(),
         .httpLink = &httpLink,
+        .pictures = &pictures,
+        .embeddedWebView = &embeddedWebView,
         .documentsFolder = platform.documentsFolder,
         .assetsRoot = QUrl::fromLocalFile(programDir + QLatin1Char('/')),
     });
