@@ -93,7 +93,9 @@ private slots:
             const int hop = request.target.mid(1).toInt();
             if (hop >= redirects)
                 return status(200);
-            return Reply { .status = 302, .headers = { { "Location", "/" + QByteArray::number(hop + 1) } }, .body = {} };
+            return Reply {
+                .status = 302, .headers = { { "Location", "/" + QByteArray::number(hop + 1) } }, .body = {}
+            };
         });
         f.probe.online_test_url();
         QTRY_COMPARE(f.console.lines, QStringList { line });

@@ -1,16 +1,22 @@
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
+#include "app/common/pictureloader.h"
+#include "platform/desktopembeddedwebview.h"
 #include "platform/settings.h"
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
 #include "tests/support/httpstestserver.h"
+#include "tests/support/loopbackpicturecdn.h"
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingurllauncher.h"
 
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
+#include <QStyleHints>
+#include <QTemporaryDir>
 #include <QtQuickTest>
 #include <memory>
 
@@ -80,6 +86,24 @@ private:
     testing::RecordingConsole &m_console;
 };
 
+// Time for the views' waits moves only when a test says so.
+class ClockControl : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ClockControl(testing::ManualTimerSource &timers, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_timers(timers)
+    {
+    }
+
+    Q_INVOKABLE void advance(int milliseconds) { m_timers.advance(std::chrono::milliseconds(milliseconds)); }
+    Q_INVOKABLE int pendingCount() const { return m_timers.pendingCount(); }
+
+private:
+    testing::ManualTimerSource &m_timers;
+};
+
 // The views under test see fakes for everything outside the program, and the loopback catalogue above.
 class ViewsSetup : public QObject {
     Q_OBJECT
@@ -89,21 +113,35 @@ public slots:
     {
         trustExtraRoots({ testing::testCertificates().trusted.authority });
         loadFonts(QStringLiteral(TESSARINE_ASSETS_ROOT "assets"));
+        // A long press in a test takes a fifth of a second, not the desktop's usual 0.8 s.
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(200);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // Each test file gets a fresh engine, and with it a fresh picture cache.
+        cleanupTestCase();
         m_network = std::make_unique<QNetworkAccessManager>();
+        m_pictureCdn = std::make_unique<testing::LoopbackPictureCdn>();
+        m_pictureCache = std::make_unique<QTemporaryDir>();
+        m_pictures = std::make_unique<PictureLoader>(*m_network, m_pictureCdn->base(), m_pictureCache->path());
         m_catalogue = std::make_unique<CatalogueFixture>();
         m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
         m_catalogue->useLink(*m_link);
         m_services = std::make_unique<AppServices>(AppServices::Parts {
-            .settings
-            = { .catalogueBase = m_catalogue->baseUrl(), .webBase = QUrl(QStringLiteral("https://web.test/")) },
+            .settings = { .catalogueBase = m_catalogue->baseUrl(),
+                .webBase = QUrl(QStringLiteral("https://web.test/")),
+                .cdnBase = m_pictureCdn->base(),
+                .tokenBase = {},
+                .googleApiBase = {},
+                .telegramBot = QUrl(QStringLiteral("https://bot.test/tessarine_bot")),
+                .extraRoots = {} },
             .console = &m_console,
             .timers = &m_timers,
             .urlLauncher = &m_launcher,
             .httpLink = m_link.get(),
+            .pictures = m_pictures.get(),
+            .embeddedWebView = &m_embeddedWebView,
             .documentsFolder = {},
             .assetsRoot = QUrl::fromLocalFile(QStringLiteral(TESSARINE_ASSETS_ROOT)),
         });
@@ -113,14 +151,19 @@ public slots:
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Catalogue", m_catalogue.get());
         m_outside = std::make_unique<OutsideRecord>(m_launcher, m_console);
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Outside", m_outside.get());
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Pictures", m_pictureCdn.get());
+        m_clock = std::make_unique<ClockControl>(m_timers);
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Clock", m_clock.get());
     }
 
     // Network objects must go while the application still exists.
     void cleanupTestCase()
     {
         m_services.reset();
+        m_pictures.reset();
         m_link.reset();
         m_catalogue.reset();
+        m_pictureCdn.reset();
         m_network.reset();
     }
 
@@ -128,12 +171,17 @@ private:
     testing::RecordingConsole m_console;
     testing::ManualTimerSource m_timers;
     testing::RecordingUrlLauncher m_launcher;
+    DesktopEmbeddedWebView m_embeddedWebView;
     // Made once the application exists, as Qt's network objects need it.
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<HttpLink> m_link;
+    std::unique_ptr<testing::LoopbackPictureCdn> m_pictureCdn;
+    std::unique_ptr<QTemporaryDir> m_pictureCache;
+    std::unique_ptr<PictureLoader> m_pictures;
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<OutsideRecord> m_outside;
+    std::unique_ptr<ClockControl> m_clock;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, ViewsSetup)
