@@ -14,8 +14,9 @@ Popup {
     anchors.centerIn: parent
     modal: true
     dim: true
-    // A modal popup hears Escape only with the focus.
+    // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
     focus: true
+    onOpened: forceActiveFocus()
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     background: null

@@ -23,8 +23,9 @@ Popup {
     height: parent ? parent.height : 0
     modal: true
     dim: true
-    // A modal popup hears Escape only with the focus.
+    // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
     focus: true
+    onOpened: forceActiveFocus()
     closePolicy: Popup.CloseOnEscape
     padding: 0
 

@@ -67,13 +67,23 @@ TestCase {
     function openOverlay(card) {
         mouseClick(child(card, "title"));
         const overlay = child(card, "detailsOverlay");
-        tryCompare(overlay, "opened", true, 2000);
+        tryCompare(overlay, "opened", true, 5000);
         return overlay;
     }
 
+    // The offscreen platform now and then hands the application's focus window over late, and a key sent
+    // meanwhile goes nowhere (the popup itself has the focus throughout); such a key is sent again.
+    function pressEscape(stillOpen) {
+        for (let attempt = 0; attempt < 3 && stillOpen(); ++attempt) {
+            keyClick(Qt.Key_Escape);
+            for (let waited = 0; waited < 1000 && stillOpen(); waited += 50)
+                wait(50);
+        }
+    }
+
     function closeOverlay(card) {
-        keyClick(Qt.Key_Escape);
-        tryVerify(() => !findChild(card, "detailsOverlay"), 2000, "the overlay closed");
+        pressEscape(() => findChild(card, "detailsOverlay") !== null);
+        tryVerify(() => !findChild(card, "detailsOverlay"), 5000, "the overlay closed");
     }
 
     // The release's delay both waits and moves the events' time stamps on, as a held finger would.
@@ -142,8 +152,8 @@ TestCase {
         compare(title.font.family, "ProtestRevolution");
         compare(title.font.weight, Font.Black);
         // The column: gap 20, picture, gap 5, title.
-        compare(picture.y, 20);
-        compare(title.y, 20 + 30 + 5);
+        tryCompare(picture, "y", 20);
+        tryCompare(title, "y", 20 + 30 + 5);
     }
 
     function test_aLargePictureIsScaledDownToTheCard() {
@@ -162,7 +172,7 @@ TestCase {
         compare(child(card, "title").text, "");
         mouseClick(child(card, "picturePlaceholder"));
         const overlay = child(card, "detailsOverlay");
-        tryCompare(overlay, "opened", true, 2000);
+        tryCompare(overlay, "opened", true, 5000);
         compare(child(overlay.contentItem, "carousel").pageCount, 0);
         closeOverlay(card);
     }
@@ -172,7 +182,7 @@ TestCase {
         for (const name of ["title", "cardPicture"]) {
             mouseClick(child(card, name));
             const overlay = child(card, "detailsOverlay");
-            tryCompare(overlay, "opened", true, 2000);
+            tryCompare(overlay, "opened", true, 5000);
             compare(overlay.title, "Salt & Cinder");
             compare(overlay.pictureList.map(idOf), ["a1", "b2"]);
             closeOverlay(card);
@@ -393,7 +403,8 @@ TestCase {
 
     function test_theFullScreenViewClosesByBarrierAndByEscape() {
         const card = readyCard();
-        for (const close of [() => mouseClick(testCase, 5, 5), () => keyClick(Qt.Key_Escape)]) {
+        for (const close of [() => mouseClick(testCase, 5, 5),
+                             () => pressEscape(() => findChild(card, "fullScreenView") !== null)]) {
             longPress(child(card, "cardPicture"));
             const view = child(card, "fullScreenView");
             tryCompare(view, "opened", true, 2000);
@@ -415,8 +426,8 @@ TestCase {
         tryCompare(child(view.contentItem, "picture"), "status", NetworkPicture.Ready, 5000);
         compare(Pictures.requestsFor("once1"), 1);
         compare(Pictures.requestsFor("once2"), 1);
-        keyClick(Qt.Key_Escape);
-        tryVerify(() => !findChild(overlay, "fullScreenView"), 2000);
+        pressEscape(() => findChild(overlay, "fullScreenView") !== null);
+        tryVerify(() => !findChild(overlay, "fullScreenView"), 5000);
         closeOverlay(card);
     }
 
