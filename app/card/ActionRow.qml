@@ -11,7 +11,9 @@ Item {
 
     implicitHeight: buttons.implicitHeight
 
+    // Centred on the row's middle line, as the labels' fonts differ in height.
     component ActionButton: RaisedButton {
+        anchors.verticalCenter: parent.verticalCenter
         leftPadding: 20
         rightPadding: 20
         topPadding: 12
