@@ -31,7 +31,7 @@ foreach(family Merriweather Pacifico ProtestRevolution ProtestRiot)
     list(APPEND asset_pairs "${vendor}/@fontsource/${package}/LICENSE|assets/fonts/${family}/LICENSE")
 endforeach()
 
-foreach(icon "filled/settings" "round/storage" "filled/download" "filled/search")
+foreach(icon "filled/settings" "round/storage" "filled/download" "filled/search" "filled/error")
     get_filename_component(name "${icon}" NAME)
     list(APPEND asset_pairs "${vendor}/@material-design-icons/svg/${icon}.svg|assets/icons/${name}.svg")
 endforeach()

@@ -15,4 +15,14 @@ QUrl addressWithQuery(const QUrl &base, const QString &path, const QueryItems &q
     return address;
 }
 
+QUrl addressWithSegment(const QUrl &base, const QString &segment)
+{
+    if (segment == u"." || segment == u"..")
+        return {};
+    const QByteArray encoded = QUrl::toPercentEncoding(segment);
+    QUrl address = base;
+    address.setPath(base.path(QUrl::FullyEncoded) + QString::fromLatin1(encoded) + QLatin1Char('/'), QUrl::StrictMode);
+    return address;
+}
+
 } // namespace tessarine

@@ -13,8 +13,10 @@ namespace tessarine {
 
 class Console;
 class DataProtector;
+class EmbeddedWebView;
 class HttpLink;
 class PermissionService;
+class PictureLoader;
 class TimerSource;
 class UrlLauncher;
 
@@ -23,9 +25,10 @@ class BoxStore;
 }
 
 // What main() builds once and every view's state object uses: settings, console, timers, the browser
-// launcher, the one network access manager and the link to the catalogue service over it, and what the sign-in
-// keeps its token with (permission service, data protector, the box store) and greets with. Each QML engine is given
-// its instance by the code that made the engine (main() or a test), so nothing here is a process-wide singleton.
+// launcher, the one network access manager with the link to the catalogue service and the picture loader over it,
+// the embedded web view, and what the sign-in keeps its token with (permission service, data protector, the box
+// store) and greets with. Each QML engine is given its instance by the code that made the engine (main() or a test),
+// so nothing here is a process-wide singleton.
 class AppServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,6 +47,8 @@ public:
         DataProtector *dataProtector = nullptr;
         store::BoxStore *boxStore = nullptr;
         Greeting *greeting = nullptr;
+        PictureLoader *pictures = nullptr;
+        EmbeddedWebView *embeddedWebView = nullptr;
         QString documentsFolder;
         QUrl assetsRoot; // the folder holding assets/ beside the program
     };
@@ -69,6 +74,8 @@ public:
     DataProtector &dataProtector() const { return *m_parts.dataProtector; }
     store::BoxStore &boxStore() const { return *m_parts.boxStore; }
     Greeting &greeting() const { return *m_parts.greeting; }
+    PictureLoader *pictures() const { return m_parts.pictures; }
+    EmbeddedWebView *embeddedWebView() const { return m_parts.embeddedWebView; }
     const QString &documentsFolder() const { return m_parts.documentsFolder; }
 
 private:

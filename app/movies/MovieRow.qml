@@ -29,6 +29,7 @@ Item {
         rowState: movieState
         card: Component {
             MovieDetailsWidget {
+                objectName: "movieCard"
                 movieRecord: movieState.entry
             }
         }

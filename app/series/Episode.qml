@@ -62,6 +62,7 @@ Item {
         id: card
 
         MovieDetailsWidget {
+            objectName: "movieCard"
             movieRecord: episodeState.entry
         }
     }

@@ -4,6 +4,8 @@
 #include "app/common/fonts.h"
 #include "app/common/threadpoolfileworkrunner.h"
 #include "app/signin/greeting.h"
+#include "app/common/pictureloader.h"
+#include "platform/desktopembeddedwebview.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
@@ -20,6 +22,7 @@
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QStandardPaths>
 
 namespace tessarine {
 
@@ -52,6 +55,9 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     store::BoxStore boxStore(files, fileWork, [&console](std::string_view line) {
         console.writeLine(QString::fromUtf8(line.data(), qsizetype(line.size())));
     });
+    PictureLoader pictures(network, settings.cdnBase,
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures"));
+    DesktopEmbeddedWebView embeddedWebView;
     AppServices services({
         .settings = settings,
         .console = &console,
@@ -63,6 +69,8 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
         .dataProtector = platform.dataProtector.get(),
         .boxStore = &boxStore,
         .greeting = &greeting,
+        .pictures = &pictures,
+        .embeddedWebView = &embeddedWebView,
         .documentsFolder = platform.documentsFolder,
         .assetsRoot = QUrl::fromLocalFile(programDir + QLatin1Char('/')),
     });

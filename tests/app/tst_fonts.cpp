@@ -17,10 +17,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("declared");
         // The package's files declare the family by the name of their optical size.
-        QTest::newRow("Merriweather") << "Merriweather" << "Merriweather Light 18pt";
-        QTest::newRow("Pacifico") << "Pacifico" << "Pacifico";
-        QTest::newRow("ProtestRevolution") << "ProtestRevolution" << "Protest Revolution";
-        QTest::newRow("ProtestRiot") << "ProtestRiot" << "Protest Riot";
+        QTest::newRow("Merriweather") << "Merriweather"
+                                      << "Merriweather Light 18pt";
+        QTest::newRow("Pacifico") << "Pacifico"
+                                  << "Pacifico";
+        QTest::newRow("ProtestRevolution") << "ProtestRevolution"
+                                           << "Protest Revolution";
+        QTest::newRow("ProtestRiot") << "ProtestRiot"
+                                     << "Protest Riot";
     }
 
     void theFamiliesAnswerToTheNamesTheViewsUse()

@@ -58,22 +58,23 @@ private slots:
         QTest::addColumn<QString>("versionLine");
         QTest::addColumn<QString>("updateQuery");
 
-        const auto version = [](const QByteArray &value) {
-            return R"({"data":{"__typename":"Query","version":)" + value + "}}";
-        };
+        const auto version
+            = [](const QByteArray &value) { return R"({"data":{"__typename":"Query","version":)" + value + "}}"; };
         QTest::newRow("current") << version(R"("v3.0.0")") << int(MyAppState::Catalogue) << "Version: v3.0.0"
                                  << "version=v3.0.0";
         QTest::newRow("newer") << version(R"("v3.0.1")") << int(MyAppState::Outdated) << "Version: v3.0.1"
                                << "version=v3.0.1";
         QTest::newRow("other case") << version(R"("V3.0.0")") << int(MyAppState::Outdated) << "Version: V3.0.0"
                                     << "version=V3.0.0";
-        QTest::newRow("trailing space") << version(R"("v3.0.0 ")") << int(MyAppState::Outdated)
-                                        << "Version: v3.0.0 " << "version=v3.0.0%20";
-        QTest::newRow("null") << version("null") << int(MyAppState::Outdated) << "Version: null" << "version=new";
+        QTest::newRow("trailing space") << version(R"("v3.0.0 ")") << int(MyAppState::Outdated) << "Version: v3.0.0 "
+                                        << "version=v3.0.0%20";
+        QTest::newRow("null") << version("null") << int(MyAppState::Outdated) << "Version: null"
+                              << "version=new";
         QTest::newRow("not text") << version("300") << int(MyAppState::Outdated) << "Version: null"
                                   << "version=new";
         QTest::newRow("graphql error") << QByteArray(R"({"data":{"version":"v3.0.0"},"errors":[{"message":"no"}]})")
-                                       << int(MyAppState::Outdated) << "Version: null" << "version=new";
+                                       << int(MyAppState::Outdated) << "Version: null"
+                                       << "version=new";
         QTest::newRow("unreachable") << QByteArray() << int(MyAppState::Outdated) << "Version: null"
                                      << "version=new";
     }
@@ -113,7 +114,8 @@ private slots:
         QCOMPARE(console.lines.at(1), answer.isEmpty() ? "error" : "fetched");
 
         state._launchURL();
-        QCOMPARE(startup.launcher.opened, QList<QUrl> { QUrl("https://pages.example.test/tessarine/docs?" + updateQuery) });
+        QCOMPARE(
+            startup.launcher.opened, QList<QUrl> { QUrl("https://pages.example.test/tessarine/docs?" + updateQuery) });
     }
 
     void theVersionQueryIsSentOnceOnItsOwnClient()

@@ -1,10 +1,13 @@
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
 #include "app/signin/greeting.h"
+#include "app/common/pictureloader.h"
+#include "platform/desktopembeddedwebview.h"
 #include "platform/settings.h"
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
 #include "tests/support/httpstestserver.h"
+#include "tests/support/loopbackpicturecdn.h"
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingurllauncher.h"
@@ -13,9 +16,12 @@
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
+#include <QStyleHints>
+#include <QTemporaryDir>
 #include <QtQuickTest>
 #include <memory>
 
@@ -165,17 +171,26 @@ public slots:
     {
         trustExtraRoots({ testing::testCertificates().trusted.authority });
         loadFonts(QStringLiteral(TESSARINE_ASSETS_ROOT "assets"));
+        // A long press in a test takes a fifth of a second, not the desktop's usual 0.8 s.
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(200);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // Each test file gets a fresh engine, and with it a fresh picture cache.
+        cleanupTestCase();
         m_network = std::make_unique<QNetworkAccessManager>();
+        m_pictureCdn = std::make_unique<testing::LoopbackPictureCdn>();
+        m_pictureCache = std::make_unique<QTemporaryDir>();
+        m_pictures = std::make_unique<PictureLoader>(*m_network, m_pictureCdn->base(), m_pictureCache->path());
         m_catalogue = std::make_unique<CatalogueFixture>();
         m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
         m_catalogue->useLink(*m_link);
         Settings settings;
         settings.catalogueBase = m_catalogue->baseUrl();
         settings.webBase = QUrl(QStringLiteral("https://web.test/"));
+        settings.cdnBase = m_pictureCdn->base();
+        settings.telegramBot = QUrl(QStringLiteral("https://bot.test/tessarine_bot"));
         m_greeting = std::make_unique<Greeting>(m_console, m_timers);
         m_services = std::make_unique<AppServices>(AppServices::Parts {
             .settings = settings,
@@ -186,6 +201,8 @@ public slots:
             .network = m_network.get(),
             .permissions = &m_permissions,
             .greeting = m_greeting.get(),
+            .pictures = m_pictures.get(),
+            .embeddedWebView = &m_embeddedWebView,
             .documentsFolder = {},
             .assetsRoot = QUrl::fromLocalFile(QStringLiteral(TESSARINE_ASSETS_ROOT)),
         });
@@ -199,6 +216,7 @@ public slots:
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Clock", m_clock.get());
         m_signIn = std::make_unique<SignInFixture>(m_permissions, *m_greeting);
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "SignIn", m_signIn.get());
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Pictures", m_pictureCdn.get());
     }
 
     // Network objects must go while the application still exists.
@@ -206,8 +224,10 @@ public slots:
     {
         m_services.reset();
         m_greeting.reset();
+        m_pictures.reset();
         m_link.reset();
         m_catalogue.reset();
+        m_pictureCdn.reset();
         m_network.reset();
     }
 
@@ -216,10 +236,14 @@ private:
     testing::ManualTimerSource m_timers;
     testing::RecordingUrlLauncher m_launcher;
     testing::ScriptedPermissionService m_permissions;
+    DesktopEmbeddedWebView m_embeddedWebView;
     // Made once the application exists, as Qt's network objects need it.
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<HttpLink> m_link;
+    std::unique_ptr<testing::LoopbackPictureCdn> m_pictureCdn;
+    std::unique_ptr<QTemporaryDir> m_pictureCache;
+    std::unique_ptr<PictureLoader> m_pictures;
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<OutsideRecord> m_outside;
     std::unique_ptr<ClockControl> m_clock;

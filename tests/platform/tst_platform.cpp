@@ -77,6 +77,43 @@ private slots:
         QCOMPARE(QUrlQuery(address).queryItemValue("version", QUrl::FullyDecoded), value);
     }
 
+    // The address must keep the id as exactly one segment below the base, whatever the id holds.
+    void segmentsStayOneSegment_data()
+    {
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<QString>("expected");
+        const QString base = QStringLiteral("https://cdn.example.test/p/");
+        QTest::newRow("ordinary") << "abc" << base + "abc/";
+        QTest::newRow("ordinary with marks") << "a1-b2_c3" << base + "a1-b2_c3/";
+        QTest::newRow("inner dot") << "poster.v2" << base + "poster.v2/";
+        QTest::newRow("climbing") << "../x" << base + "..%2Fx/";
+        QTest::newRow("dot") << "." << QString();
+        QTest::newRow("dot dot") << ".." << QString();
+        QTest::newRow("dots and more") << "..." << base + ".../";
+        QTest::newRow("slash") << "a/b" << base + "a%2Fb/";
+        QTest::newRow("question mark") << "a?b" << base + "a%3Fb/";
+        QTest::newRow("hash") << "a#b" << base + "a%23b/";
+        QTest::newRow("space") << "a b" << base + "a%20b/";
+        QTest::newRow("percent") << "a%2Fb" << base + "a%252Fb/";
+        QTest::newRow("non-ASCII") << "Ünï" << base + "%C3%9Cn%C3%AF/";
+        QTest::newRow("sub-delimiters") << "a;b=c&d" << base + "a%3Bb%3Dc%26d/";
+    }
+
+    void segmentsStayOneSegment()
+    {
+        QFETCH(QString, segment);
+        QFETCH(QString, expected);
+        const QUrl address = addressWithSegment(QUrl("https://cdn.example.test/p/"), segment);
+        QCOMPARE(address.toString(QUrl::FullyEncoded), expected);
+        if (expected.isEmpty())
+            return;
+        // What a client sends and a server resolves: still one segment under the base.
+        QCOMPARE(address.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded), expected);
+        const QStringList segments = address.path(QUrl::FullyEncoded).split(u'/');
+        QCOMPARE(segments.size(), 4);
+        QCOMPARE(QUrl::fromPercentEncoding(segments.at(2).toLatin1()), segment);
+    }
+
     void aFailingRegistrationWritesOneLineAndTheRestGoOn()
     {
         testing::RecordingConsole console;

@@ -49,26 +49,38 @@ TestCase {
         return tab;
     }
 
+    // The list, told to keep every row it builds: a row dropped for being far out of view would rightly ask
+    // again when rebuilt, which would blur what the tests count.
     function listOf(tab) {
         tryVerify(() => findChild(tab.view, "rows") !== null, 5000, "the list shows");
-        return findChild(tab.view, "rows");
+        const list = findChild(tab.view, "rows");
+        list.cacheBuffer = 100000;
+        return list;
     }
 
     function sentSince(before, field, names) {
         return Answers.sentCount(Catalogue.sentOperations().slice(before), field, names);
     }
 
-    // Waits until every row built shows its card, so the list's extent stops changing.
+    // Builds every row and waits until each shows its card and the list's extent stops changing (pictures
+    // arriving change the rows' heights), so a scroll to the end is measured against the real end.
     function settle(list) {
         tryVerify(() => {
             for (let i = 0; i < list.count; ++i) {
                 const row = list.itemAtIndex(i);
-                if (row && !findChild(row, "movieCard"))
+                if (!row || !findChild(row, "movieCard"))
                     return false;
             }
             return true;
         }, 5000, "every row shows its card");
-        list.forceLayout();
+        let extent = -1;
+        tryVerify(() => {
+            list.forceLayout();
+            const now = list.contentHeight;
+            const stable = now === extent;
+            extent = now;
+            return stable;
+        }, 5000, "the list's extent settles");
         waitForItemPolished(list);
     }
 
@@ -173,11 +185,14 @@ TestCase {
         tryVerify(() => sentSince(before, "movie", names) === 4, 5000);
         settle(list);
         scrollToEndLess(list, 0);
-        tryCompare(list, "count", 8);
-        tryVerify(() => sentSince(before, "movie", names) === 8, 5000);
+        compare(tab.view.listState._visibleCount, 8);
+        tryVerify(() => list.count >= 8, 5000);
+        settle(list);
+        // Every row is built (the test's list prepares all of them); each asked for its movie exactly once.
+        tryVerify(() => sentSince(before, "movie", names) === list.count, 5000, `${sentSince(before, "movie", names)} sent for ${list.count} rows: ${JSON.stringify(names.map(n => sentSince(before, "movie", [n])))}`);
         wait(50);
         compare(sentSince(before, "allMovieNames"), 1);
-        for (const name of names.slice(0, 8))
+        for (const name of names.slice(0, list.count))
             compare(sentSince(before, "movie", [name]), 1, name);
     }
 

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tessarine
+
+// One picture alone over a dimmed window: natural size scaled down to the window, no rounding. A tap on
+// the picture, a tap on the dimmed barrier and Escape each close it.
+Popup {
+    id: view
+
+    property url source
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    dim: true
+    // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
+    focus: true
+    onOpened: forceActiveFocus()
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+    background: null
+
+    contentItem: PictureElement {
+        objectName: "fullScreenPicture"
+        source: view.source
+        radius: 0
+        space: Qt.size(view.parent ? view.parent.width : 0, view.parent ? view.parent.height : 0)
+
+        TapHandler {
+            onTapped: view.close()
+        }
+    }
+}

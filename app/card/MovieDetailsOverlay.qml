@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tessarine
+
+// The details overlay: a page over the whole window, black at 0.8, closed only by Escape. It keeps the
+// picture list, title and size it was opened with; the Report button follows the card's state, so a
+// report that succeeds while the overlay is open turns it into the grey, disabled "Reported" at once.
+Popup {
+    id: overlay
+
+    required property MovieDetailsWidgetState cardState
+    property var pictureList: []
+    property string title
+    property string sizeLine
+    // Full-screen pictures opened from here and still open; the carousel rests while there is one.
+    property int fullScreenViews: 0
+
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    modal: true
+    dim: true
+    // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
+    focus: true
+    onOpened: forceActiveFocus()
+    closePolicy: Popup.CloseOnEscape
+    padding: 0
+
+    background: Rectangle {
+        objectName: "overlayPage"
+        color: Qt.rgba(0, 0, 0, 204 / 255)
+    }
+
+    Component {
+        id: fullScreenComponent
+
+        FullScreenPicture {
+            objectName: "fullScreenView"
+            onOpened: ++overlay.fullScreenViews
+            onClosed: {
+                --overlay.fullScreenViews;
+                destroy();
+            }
+        }
+    }
+
+    contentItem: Item {
+        Column {
+            id: column
+
+            objectName: "overlayColumn"
+            width: parent.width
+
+            Item {
+                width: 1
+                height: 180
+            }
+
+            PictureCarousel {
+                objectName: "carousel"
+                width: column.width
+                height: implicitHeight
+                pictureList: overlay.pictureList
+                topmost: overlay.fullScreenViews === 0
+                onFullScreenRequested: source => fullScreenComponent.createObject(overlay.contentItem, { source: source }).open()
+            }
+
+            Item {
+                width: 1
+                height: 20
+            }
+
+            Label {
+                objectName: "overlayTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: overlay.title
+                color: "white"
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                font.family: "Merriweather"
+            }
+
+            Item {
+                width: 1
+                height: 10
+            }
+
+            Label {
+                objectName: "sizeLine"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: overlay.sizeLine
+                color: "white"
+                font.pixelSize: 16
+                font.family: "Merriweather"
+            }
+
+            Item {
+                width: 1
+                height: 60
+            }
+
+            ActionRow {
+                objectName: "actionRow"
+                width: column.width
+                cardState: overlay.cardState
+            }
+
+            Item {
+                width: 1
+                height: 60
+            }
+
+            Label {
+                objectName: "qualityNote"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Quality gets reduced during public encoding, \n Upgrade to PRO for best quality"
+                color: "white"
+                font.pixelSize: 12
+                font.family: "Merriweather"
+            }
+        }
+    }
+}

@@ -1,0 +1,151 @@
+#include "app/card/moviedetailswidgetstate.h"
+
+#include "app/card/movieactions.h"
+#include "app/common/appservices.h"
+#include "platform/addresses.h"
+#include "platform/console.h"
+#include "platform/embeddedwebview.h"
+#include "platform/timersource.h"
+#include "platform/urllauncher.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCard, "tessarine.app.card")
+
+namespace tessarine {
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString imgDataKey = QStringLiteral("img_data");
+}
+
+void MovieDetailsWidgetState::componentComplete()
+{
+    if (AppServices *services = AppServices::of(this))
+        attach(*services);
+    else
+        qCCritical(lcCard) << "MovieDetailsWidgetState was made outside an engine that has the app's services";
+}
+
+void MovieDetailsWidgetState::attach(AppServices &services)
+{
+    // The picture addresses need the settings, so the card builds again once it has them.
+    setState([&] { m_services = &services; });
+}
+
+void MovieDetailsWidgetState::setMovieRecord(const QVariantMap &record)
+{
+    if (record == m_movieRecord)
+        return;
+    setState([&] { m_movieRecord = record; });
+}
+
+void MovieDetailsWidgetState::setState(const std::function<void()> &change)
+{
+    change();
+    emit rebuilt();
+}
+
+bool MovieDetailsWidgetState::validRecord() const
+{
+    return m_movieRecord.contains(imgDataKey);
+}
+
+QList<QUrl> MovieDetailsWidgetState::pictureList() const
+{
+    QList<QUrl> pictures;
+    if (!m_services)
+        return pictures;
+    // A null or non-list `img_data` holds no ids; items that are not text are skipped.
+    const QVariant imgData = m_movieRecord.value(imgDataKey);
+    if (imgData.typeId() != QMetaType::QVariantList)
+        return pictures;
+    for (const QVariant &item : imgData.toList()) {
+        if (item.typeId() == QMetaType::QString)
+            pictures.append(addressWithSegment(m_services->settings().cdnBase, item.toString()));
+    }
+    return pictures;
+}
+
+QString MovieDetailsWidgetState::title() const
+{
+    const QVariant name = m_movieRecord.value(QStringLiteral("movie_name"));
+    return name.typeId() == QMetaType::QString ? name.toString() : QString();
+}
+
+QString MovieDetailsWidgetState::sizeLine() const
+{
+    const QVariant size = m_movieRecord.value(QStringLiteral("size_mb"));
+    // Numbers are shown too, as JSON writes them (700, not 700.0).
+    const bool shown = size.typeId() == QMetaType::QString || size.typeId() == QMetaType::Double
+        || size.typeId() == QMetaType::Int || size.typeId() == QMetaType::LongLong;
+    return shown ? QStringLiteral("(") + size.toString() + QStringLiteral(" MB)") : QString();
+}
+
+void MovieDetailsWidgetState::getMoviePressed()
+{
+    if (!m_services)
+        return;
+    _openads();
+    m_services->timers().singleShot(8s, m_services, [context = actionContext()] { _openUrl(context); });
+}
+
+void MovieDetailsWidgetState::telegramPressed()
+{
+    if (!m_services)
+        return;
+    m_services->timers().singleShot(1s, m_services, [context = actionContext()] { tele_openUrl(context); });
+}
+
+void MovieDetailsWidgetState::_openads()
+{
+    // Where the platform has no embedded web view the request fails at once, and the step ends unseen.
+    EmbeddedWebView *webView = m_services->embeddedWebView();
+    if (!webView || !webView->requestController())
+        qCDebug(lcCard) << "no embedded web view: the advertisement step ends";
+}
+
+void MovieDetailsWidgetState::_openUrl(const ActionContext &context)
+{
+    const auto address = downloadPageAddress(context.services->settings().webBase, context.record());
+    if (!address)
+        return;
+    if (UrlLauncher *launcher = context.services->urlLauncher())
+        launcher->openUrl(*address);
+}
+
+void MovieDetailsWidgetState::tele_openUrl(const ActionContext &context)
+{
+    const auto link = telegramLink(context.services->settings().telegramBot, context.record());
+    if (!link)
+        return;
+    context.services->console().writeLine(*link);
+    if (UrlLauncher *launcher = context.services->urlLauncher())
+        launcher->openUrl(QUrl(*link, QUrl::StrictMode));
+}
+
+void MovieDetailsWidgetState::_reporter()
+{
+    if (m_reported || !m_services)
+        return;
+    AppServices *services = m_services;
+    const QVariant name = m_movieRecord.value(QStringLiteral("movie_name"));
+    if (name.typeId() != QMetaType::QString) {
+        services->console().writeLine(QStringLiteral("Failed to report: Exception: Invalid movie data"));
+        return;
+    }
+    // The report outlives the card if need be: its line is written even when the card has gone.
+    reportMovie(services->httpLink(), services, name.toString(),
+        [card = QPointer(this), services](const ReportOutcome &outcome) {
+            if (!outcome.isReported) {
+                services->console().writeLine(QStringLiteral("Failed to report: ") + outcome.failure);
+                return;
+            }
+            if (card)
+                card->setState([&] { card->m_reported = true; });
+            services->console().writeLine(QStringLiteral("Reported Status: ") + QString::number(*outcome.isReported));
+        });
+}
+
+} // namespace tessarine

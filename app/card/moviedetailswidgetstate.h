@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+namespace tessarine {
+
+class AppServices;
+
+// The state of one movie card: its `_reported` flag, what the card and its details overlay show of the
+// current `movieRecord`, and the actions of the overlay's buttons. The card's QML makes it, so a new record
+// delivered to the same card keeps the flag, and a card built afresh starts unreported.
+class MovieDetailsWidgetState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QVariantMap movieRecord READ movieRecord WRITE setMovieRecord NOTIFY rebuilt)
+    Q_PROPERTY(bool _reported READ reported NOTIFY rebuilt)
+    Q_PROPERTY(bool validRecord READ validRecord NOTIFY rebuilt)
+    Q_PROPERTY(QList<QUrl> pictureList READ pictureList NOTIFY rebuilt)
+    Q_PROPERTY(QString title READ title NOTIFY rebuilt)
+    Q_PROPERTY(QString sizeLine READ sizeLine NOTIFY rebuilt)
+
+public:
+    using QObject::QObject;
+
+    // What the actions use; QML-made states take their engine's services once complete.
+    void attach(AppServices &services);
+
+    const QVariantMap &movieRecord() const { return m_movieRecord; }
+    void setMovieRecord(const QVariantMap &record);
+    bool reported() const { return m_reported; }
+    // A record without the key `img_data` shows only "Invalid movie data".
+    bool validRecord() const;
+    // The addresses of the pictures, one for each text item of `img_data`, in order.
+    QList<QUrl> pictureList() const;
+    // `movie_name`, or empty when it is not text.
+    QString title() const;
+    // "(" + `size_mb` + " MB)", or empty without a `size_mb` to show.
+    QString sizeLine() const;
+
+    // Set-state-and-rebuild: applies `change` and has the card build itself again.
+    void setState(const std::function<void()> &change);
+
+    // The buttons of the details overlay. No press waits for anything, and no timer is ever cancelled.
+    Q_INVOKABLE void getMoviePressed();
+    Q_INVOKABLE void telegramPressed();
+    Q_INVOKABLE void _reporter();
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+signals:
+    void rebuilt();
+
+private:
+    // What a delayed action keeps from its press: the card, if it still exists when the timer fires,
+    // gives its record then; otherwise the record as it was at the press.
+    struct ActionContext {
+        QPointer<MovieDetailsWidgetState> card;
+        QVariantMap recordAtPress;
+        AppServices *services;
+        QVariantMap record() const { return card ? card->movieRecord() : recordAtPress; }
+    };
+
+    ActionContext actionContext() { return { this, m_movieRecord, m_services }; }
+    void _openads();
+    static void _openUrl(const ActionContext &context);
+    static void tele_openUrl(const ActionContext &context);
+
+    AppServices *m_services = nullptr;
+    QVariantMap m_movieRecord;
+    bool m_reported = false;
+};
+
+} // namespace tessarine

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls.impl
+import Tessarine
+
+// One picture from the network: at its natural size scaled down to `space`, its corners rounded by
+// `radius`, the loading indicator in its place while it travels and the error icon if it cannot come.
+// A long press anywhere on it is reported; a tap is left to whoever holds the element.
+Item {
+    id: element
+
+    property url source
+    // The largest size the picture may take; it is never drawn larger than its natural size.
+    property size space: Qt.size(width, height)
+    property real radius: 14
+    readonly property alias status: picture.status
+
+    signal longPressed
+
+    readonly property size fittedSize: picture.status === NetworkPicture.Ready ? picture.fittedSize(space)
+                                                                                 : Qt.size(48, 48)
+
+    implicitWidth: fittedSize.width
+    implicitHeight: fittedSize.height
+
+    NetworkPicture {
+        id: picture
+
+        objectName: "picture"
+        anchors.fill: parent
+        radius: element.radius
+        source: element.source
+    }
+
+    PictureLoadingIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: picture.status === NetworkPicture.Loading
+        fraction: picture.fraction
+    }
+
+    IconImage {
+        objectName: "errorIcon"
+        anchors.centerIn: parent
+        visible: picture.status === NetworkPicture.Error
+        source: AppServices.asset("assets/icons/error.svg")
+        sourceSize: Qt.size(24, 24)
+        color: "white"
+    }
+
+    TapHandler {
+        onLongPressed: element.longPressed()
+    }
+}

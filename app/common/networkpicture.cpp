@@ -1,0 +1,149 @@
+#include "app/common/networkpicture.h"
+
+#include "app/common/appservices.h"
+#include "app/common/picturefetch.h"
+#include "app/common/pictureloader.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace tessarine {
+
+NetworkPicture::NetworkPicture(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+qreal NetworkPicture::progressFraction(qint64 received, qint64 total)
+{
+    if (total < 0 || received > total)
+        return -1;
+    return total == 0 ? 1.0 : qreal(received) / qreal(total);
+}
+
+QSizeF NetworkPicture::fittedSize(const QSizeF &space) const
+{
+    if (m_image.isNull())
+        return {};
+    const QSizeF natural = m_image.size();
+    const qreal factor = std::min({ 1.0, space.width() / natural.width(), space.height() / natural.height() });
+    return natural * std::max(factor, 0.0);
+}
+
+void NetworkPicture::setSource(const QUrl &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+    if (isComponentComplete())
+        load();
+}
+
+void NetworkPicture::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
+void NetworkPicture::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    load();
+}
+
+void NetworkPicture::load()
+{
+    if (m_fetch)
+        disconnect(m_fetch, nullptr, this, nullptr);
+    m_fetch = nullptr;
+    m_image = QImage();
+    m_bytesReceived = 0;
+    m_bytesTotal = -1;
+    emit progressChanged();
+    updatePaintedRect();
+    AppServices *services = AppServices::of(this);
+    PictureLoader *loader = services ? services->pictures() : nullptr;
+    // An element without an address (an id that makes none) shows the error icon like any failed picture.
+    if (!loader || m_source.isEmpty()) {
+        setStatus(Error);
+        return;
+    }
+    m_fetch = loader->fetch(m_source);
+    connect(m_fetch, &PictureFetch::progressed, this, &NetworkPicture::takeProgress);
+    connect(m_fetch, &PictureFetch::done, this, &NetworkPicture::takeResult);
+    setStatus(Loading);
+    takeProgress();
+}
+
+void NetworkPicture::takeProgress()
+{
+    if (m_bytesReceived == m_fetch->bytesReceived() && m_bytesTotal == m_fetch->bytesTotal())
+        return;
+    m_bytesReceived = m_fetch->bytesReceived();
+    m_bytesTotal = m_fetch->bytesTotal();
+    emit progressChanged();
+}
+
+void NetworkPicture::takeResult()
+{
+    if (m_fetch->phase() == PictureFetch::Phase::Ready) {
+        m_image = m_fetch->image();
+        setImplicitSize(m_image.width(), m_image.height());
+    }
+    const Status status = m_fetch->phase() == PictureFetch::Phase::Ready ? Ready : Error;
+    m_fetch = nullptr;
+    updatePaintedRect();
+    setStatus(status);
+    update();
+}
+
+void NetworkPicture::setStatus(Status status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+void NetworkPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        updatePaintedRect();
+}
+
+void NetworkPicture::updatePaintedRect()
+{
+    QRectF painted;
+    if (!m_image.isNull()) {
+        const QSizeF fitted = fittedSize(size());
+        painted = QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    }
+    if (painted == m_paintedRect)
+        return;
+    m_paintedRect = painted;
+    emit paintedSizeChanged();
+    update();
+}
+
+void NetworkPicture::paint(QPainter *painter)
+{
+    if (m_image.isNull() || m_paintedRect.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_radius > 0) {
+        QPainterPath corners;
+        corners.addRoundedRect(m_paintedRect, m_radius, m_radius);
+        painter->setClipPath(corners);
+    }
+    painter->drawImage(m_paintedRect, m_image);
+}
+
+} // namespace tessarine

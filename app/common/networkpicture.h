@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QUrl>
+
+namespace tessarine {
+
+class PictureFetch;
+
+// A picture from the network through the program's picture loader, drawn at its natural size scaled down
+// to the element with its aspect ratio kept, centred, its corners rounded by `radius`. While it travels
+// the element reports the bytes received and the total, so a view can show how far it has come; an
+// address that gives no picture ends in the Error status and is not tried again.
+class NetworkPicture : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(qreal bytesReceived READ bytesReceived NOTIFY progressChanged)
+    Q_PROPERTY(qreal bytesTotal READ bytesTotal NOTIFY progressChanged)
+    Q_PROPERTY(qreal fraction READ fraction NOTIFY progressChanged)
+    Q_PROPERTY(QSizeF naturalSize READ naturalSize NOTIFY statusChanged)
+    Q_PROPERTY(QSizeF paintedSize READ paintedSize NOTIFY paintedSizeChanged)
+
+public:
+    enum Status { Loading, Ready, Error };
+    Q_ENUM(Status)
+
+    explicit NetworkPicture(QQuickItem *parent = nullptr);
+
+    QUrl source() const { return m_source; }
+    void setSource(const QUrl &source);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    Status status() const { return m_status; }
+    qreal bytesReceived() const { return qreal(m_bytesReceived); }
+    // -1 while the answer states no length.
+    qreal bytesTotal() const { return qreal(m_bytesTotal); }
+    // How much of the picture has come, from 0 to 1, or -1 when that cannot be told: no total, or more
+    // bytes received than the total said.
+    qreal fraction() const { return progressFraction(m_bytesReceived, m_bytesTotal); }
+    QSizeF naturalSize() const { return m_image.size(); }
+    QSizeF paintedSize() const { return m_paintedRect.size(); }
+
+    static qreal progressFraction(qint64 received, qint64 total);
+    // The picture's natural size, scaled down with its aspect ratio kept until it fits `space`; empty
+    // until the picture is there.
+    Q_INVOKABLE QSizeF fittedSize(const QSizeF &space) const;
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void sourceChanged();
+    void radiusChanged();
+    void statusChanged();
+    void progressChanged();
+    void paintedSizeChanged();
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    void load();
+    void takeProgress();
+    void takeResult();
+    void setStatus(Status status);
+    void updatePaintedRect();
+
+    QUrl m_source;
+    qreal m_radius = 0;
+    Status m_status = Loading;
+    qint64 m_bytesReceived = 0;
+    qint64 m_bytesTotal = -1;
+    QPointer<PictureFetch> m_fetch;
+    QImage m_image;
+    QRectF m_paintedRect;
+};
+
+} // namespace tessarine

@@ -1,0 +1,216 @@
+#include "app/common/networkpicture.h"
+#include "app/common/picturefetch.h"
+#include "app/common/pictureloader.h"
+#include "platform/addresses.h"
+#include "platform/settings.h"
+#include "tests/support/httpstestserver.h"
+#include "tests/support/loopbackpicturecdn.h"
+
+#include <QDirIterator>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+using namespace tessarine;
+using testing::HttpsTestServer;
+using testing::LoopbackPictureCdn;
+
+namespace {
+
+// One run of the program's picture side: its own access manager and loader over a cache folder.
+struct Run {
+    QNetworkAccessManager network;
+    PictureLoader loader;
+    Run(const QUrl &base, const QString &folder)
+        : loader(network, base, folder)
+    {
+    }
+};
+
+QUrl address(const LoopbackPictureCdn &cdn, const QString &id)
+{
+    return addressWithSegment(cdn.base(), id);
+}
+
+// How a fetch ended, kept as it ends: the fetch itself is deleted soon after.
+struct Ending {
+    std::optional<PictureFetch::Phase> phase;
+    QSize imageSize;
+    qint64 bytesReceived = 0;
+    qint64 bytesTotal = 0;
+};
+
+std::shared_ptr<Ending> watch(PictureFetch *fetch)
+{
+    auto ending = std::make_shared<Ending>();
+    QObject::connect(fetch, &PictureFetch::done, fetch, [fetch, ending] {
+        *ending = { fetch->phase(), fetch->image().size(), fetch->bytesReceived(), fetch->bytesTotal() };
+    });
+    return ending;
+}
+
+PictureFetch::Phase phaseOf(const std::shared_ptr<Ending> &ending)
+{
+    if (!QTest::qWaitFor([&] { return ending->phase.has_value(); }, 10000))
+        qFatal("a picture fetch never ended");
+    return *ending->phase;
+}
+
+PictureFetch::Phase finished(PictureFetch *fetch)
+{
+    return phaseOf(watch(fetch));
+}
+
+} // namespace
+
+class PictureLoaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { trustExtraRoots({ testing::testCertificates().trusted.authority }); }
+
+    void aPictureIsFetchedOnceAcrossViewsAndRuns()
+    {
+        LoopbackPictureCdn cdn;
+        QTemporaryDir cacheFolder;
+        {
+            Run first(cdn.base(), cacheFolder.path());
+            // Two views asking while it travels share one fetch.
+            PictureFetch *card = first.loader.fetch(address(cdn, "a1"));
+            QCOMPARE(first.loader.fetch(address(cdn, "a1")), card);
+            const auto cardEnding = watch(card);
+            QCOMPARE(phaseOf(cardEnding), PictureFetch::Phase::Ready);
+            QCOMPARE(cardEnding->imageSize, QSize(40, 30));
+            // Later views are served from the disk cache.
+            for (int view = 0; view < 2; ++view)
+                QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        }
+        Run next(cdn.base(), cacheFolder.path());
+        QCOMPARE(finished(next.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        QCOMPARE(cdn.targets(), QList<QByteArray> { "/cdn/a1/" });
+    }
+
+    void anExpiredPictureIsRevalidatedWithItsETag()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.setCacheControl("no-cache");
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "b2"))), PictureFetch::Phase::Ready);
+        const auto again = watch(run.loader.fetch(address(cdn, "b2")));
+        QCOMPARE(phaseOf(again), PictureFetch::Phase::Ready);
+        QCOMPARE(again->imageSize, QSize(40, 30));
+        QCOMPARE(cdn.server().requests().size(), 2);
+        QCOMPARE(cdn.server().requests().at(1).headerValues("If-None-Match"), QList<QByteArray> { "\"6232\"" });
+    }
+
+    void aFailingPictureLeavesTheOthersAlone()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.fail("gone");
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        const auto before = watch(run.loader.fetch(address(cdn, "a1")));
+        const auto gone = watch(run.loader.fetch(address(cdn, "gone")));
+        const auto after = watch(run.loader.fetch(address(cdn, "b2")));
+        QCOMPARE(phaseOf(gone), PictureFetch::Phase::Failed);
+        QCOMPARE(phaseOf(before), PictureFetch::Phase::Ready);
+        QCOMPARE(phaseOf(after), PictureFetch::Phase::Ready);
+        // A failure is not cached as a picture: asking again asks the CDN again.
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        QCOMPARE(cdn.targets().count("/cdn/gone/"), 2);
+    }
+
+    void bytesThatAreNoPictureFail()
+    {
+        HttpsTestServer server;
+        server.answerAlways({ .status = 200, .headers = { { "Content-Type", "image/png" } }, .body = "not a png" });
+        QTemporaryDir cacheFolder;
+        Run run(server.baseUrl(), cacheFolder.path());
+        QCOMPARE(finished(run.loader.fetch(server.baseUrl().resolved(QUrl("x/")))), PictureFetch::Phase::Failed);
+    }
+
+    void progressCarriesTheStatedTotal()
+    {
+        LoopbackPictureCdn cdn;
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        const auto ending = watch(run.loader.fetch(address(cdn, "a1")));
+        QCOMPARE(phaseOf(ending), PictureFetch::Phase::Ready);
+        QCOMPARE(ending->bytesTotal, LoopbackPictureCdn::png({ 40, 30 }).size());
+        QCOMPARE(ending->bytesReceived, ending->bytesTotal);
+    }
+
+    // The shared access manager also carries the catalogue and the sign-in traffic, whose answers hold
+    // tokens: only pictures may reach the disk.
+    void onlyPicturesAreCached()
+    {
+        LoopbackPictureCdn cdn;
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        const QUrl elsewhere = cdn.server().baseUrl().resolved(QUrl("token/fetchtoken?uuid=1"));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::unique_ptr<QNetworkReply> reply(run.network.get(QNetworkRequest(elsewhere)));
+            QSignalSpy done(reply.get(), &QNetworkReply::finished);
+            QVERIFY(done.wait(10000));
+            QCOMPARE(reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool(), false);
+        }
+        QCOMPARE(cdn.server().requests().size(), 2);
+        QDirIterator stored(cacheFolder.path(), QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!stored.hasNext(), qPrintable(stored.hasNext() ? stored.next() : QString()));
+    }
+
+    // The request line must carry the id as one segment below the base, however it is spelled.
+    void idsTravelAsOneSegment_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("ordinary") << "abc" << QByteArray("/cdn/abc/");
+        QTest::newRow("marks") << "a1-b2_c3" << QByteArray("/cdn/a1-b2_c3/");
+        QTest::newRow("climbing") << "../x" << QByteArray("/cdn/..%2Fx/");
+        QTest::newRow("slash") << "a/b" << QByteArray("/cdn/a%2Fb/");
+        QTest::newRow("question mark") << "a?b" << QByteArray("/cdn/a%3Fb/");
+        QTest::newRow("hash") << "a#b" << QByteArray("/cdn/a%23b/");
+        QTest::newRow("space") << "a b" << QByteArray("/cdn/a%20b/");
+        QTest::newRow("non-ASCII") << "Ünï" << QByteArray("/cdn/%C3%9Cn%C3%AF/");
+    }
+
+    void idsTravelAsOneSegment()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, target);
+        LoopbackPictureCdn cdn;
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        QCOMPARE(finished(run.loader.fetch(address(cdn, id))), PictureFetch::Phase::Ready);
+        QCOMPARE(cdn.targets(), QList<QByteArray> { target });
+    }
+
+    void theIndicatorFillsOnlyWithAnHonestTotal_data()
+    {
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qreal>("fraction");
+        QTest::newRow("no total") << qint64(500) << qint64(-1) << qreal(-1);
+        QTest::newRow("a quarter") << qint64(500) << qint64(2000) << qreal(0.25);
+        QTest::newRow("all") << qint64(2000) << qint64(2000) << qreal(1);
+        QTest::newRow("more than the total") << qint64(2100) << qint64(2000) << qreal(-1);
+        QTest::newRow("nothing yet") << qint64(0) << qint64(2000) << qreal(0);
+        QTest::newRow("an empty answer") << qint64(0) << qint64(0) << qreal(1);
+    }
+
+    void theIndicatorFillsOnlyWithAnHonestTotal()
+    {
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        QFETCH(qreal, fraction);
+        QCOMPARE(NetworkPicture::progressFraction(received, total), fraction);
+    }
+};
+
+QTEST_MAIN(PictureLoaderTest)
+#include "tst_pictureloader.moc"

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tests/support/httpstestserver.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QSize>
+#include <QUrl>
+
+namespace tessarine::testing {
+
+// An image CDN on loopback: every id under /cdn/ is a PNG (40 x 30 unless told otherwise), fresh for an
+// hour unless told otherwise, with an ETag that a revalidation may answer with 304. Ids can be made to fail (404) or
+// to stall until released, and every request is recorded.
+class LoopbackPictureCdn final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int requestCount READ requestCount NOTIFY requestCountChanged)
+
+public:
+    explicit LoopbackPictureCdn(QObject *parent = nullptr);
+
+    // https://127.0.0.1:<port>/cdn/
+    QUrl base() const;
+    HttpsTestServer &server() { return m_server; }
+    // The request targets in arrival order.
+    QList<QByteArray> targets() const;
+    int requestCount() const { return int(m_server.requests().size()); }
+
+    static QByteArray png(QSize size);
+
+    Q_INVOKABLE int requestsFor(const QString &id) const;
+    Q_INVOKABLE void fail(const QString &id) { m_failing.insert(id.toUtf8()); }
+    Q_INVOKABLE void stall(const QString &id) { m_stalling.insert(id.toUtf8()); }
+    Q_INVOKABLE void setPictureSize(const QString &id, int width, int height)
+    {
+        m_sizes[id.toUtf8()] = { width, height };
+    }
+    // Answers every stalled request with its picture.
+    Q_INVOKABLE void releaseStalled();
+    void setCacheControl(const QByteArray &cacheControl) { m_cacheControl = cacheControl; }
+
+signals:
+    void requestCountChanged();
+
+private:
+    HttpsTestServer::Reply answerFor(const HttpsTestServer::Request &request) const;
+    QByteArray idOf(const QByteArray &target) const;
+
+    HttpsTestServer m_server;
+    QSet<QByteArray> m_failing;
+    QSet<QByteArray> m_stalling;
+    QList<QByteArray> m_stalledIds;
+    QHash<QByteArray, QSize> m_sizes;
+    QByteArray m_cacheControl = "public, max-age=3600";
+};
+
+} // namespace tessarine::testing
