@@ -6,7 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 apt_packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates openssl
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format clang-tidy
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-l10n-tools
   libqt6svg6 qt6-qpa-plugins
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
@@ -14,7 +14,6 @@ apt_packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qttest qml6-module-qt-labs-folderlistmodel
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
-  g++-mingw-w64-x86-64-posix
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
   # The Windows side of the store: cross-built with mingw-w64 (GoogleTest from the googletest sources above), run

@@ -9,6 +9,7 @@ scripts/setup.sh
 jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
+scripts/check-style.sh
 ctest --preset dev -j "$jobs"
 
 # The parts without Qt, cross-built for Windows and tested under Wine in a prefix of their own (build/windows).

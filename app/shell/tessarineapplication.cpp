@@ -2,9 +2,9 @@
 
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
+#include "app/common/pictureloader.h"
 #include "app/common/threadpoolfileworkrunner.h"
 #include "app/signin/greeting.h"
-#include "app/common/pictureloader.h"
 #include "platform/desktopembeddedwebview.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"

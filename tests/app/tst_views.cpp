@@ -1,7 +1,7 @@
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
-#include "app/signin/greeting.h"
 #include "app/common/pictureloader.h"
+#include "app/signin/greeting.h"
 #include "platform/desktopembeddedwebview.h"
 #include "platform/settings.h"
 #include "service/catalogueclient.h"
@@ -13,10 +13,10 @@
 #include "tests/support/recordingurllauncher.h"
 #include "tests/support/scriptedpermissionservice.h"
 
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
