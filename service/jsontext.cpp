@@ -14,6 +14,11 @@ QString jsonText(const QJsonValue &value)
     return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
 }
 
+QString displayText(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : jsonText(value);
+}
+
 QByteArray jsonStringLiteral(QStringView text)
 {
     const QByteArray utf8 = text.toUtf8();

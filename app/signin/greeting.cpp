@@ -2,10 +2,9 @@
 
 #include "platform/console.h"
 #include "platform/timersource.h"
+#include "service/jsontext.h"
 
-#include <QJsonDocument>
 #include <QJsonValue>
-#include <cmath>
 
 namespace tessarine {
 namespace {
@@ -22,26 +21,7 @@ Greeting::Greeting(Console &console, TimerSource &timers, QObject *parent)
 
 QString Greeting::valueText(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return QStringLiteral("null");
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QString::number(value.toLongLong());
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (std::trunc(number) == number && std::abs(number) < 9007199254740992.0)
-            return QString::number(qint64(number));
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
-    }
-    default: // a list or an object, in JSON
-        return QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
-    }
+    return displayText(QJsonValue::fromVariant(value));
 }
 
 void Greeting::welcome(const QVariantMap &profile)

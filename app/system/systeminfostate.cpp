@@ -1,9 +1,8 @@
 #include "app/system/systeminfostate.h"
 
 #include "app/common/wiredocument.h"
+#include "service/jsontext.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
 
@@ -22,32 +21,13 @@ QString SystemInfoState::document() const
 }
 
 namespace {
-QString scalarText(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return QStringLiteral("null");
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double:
-        // Integers keep their integer spelling: 1234, not 1234.0 or 1.234e+03.
-        return value.toVariant().toString();
-    case QJsonValue::Array:
-    case QJsonValue::Object:
-        break;
-    }
-    return QString::fromUtf8(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact).sliced(1).chopped(1));
-}
 // "\n" + the info line(s) for the answer's `totalsize` and `version`.
 QString infoTextFor(const QJsonValue &totalsize, const QJsonValue &version)
 {
     if (totalsize.isNull() || totalsize.isUndefined())
         return QStringLiteral("\nServer Size not available");
-    return QStringLiteral("\nTotal Server Storage: ") + scalarText(totalsize) + QStringLiteral(" MB \n Version: ")
-        + scalarText(version);
+    return QStringLiteral("\nTotal Server Storage: ") + displayText(totalsize) + QStringLiteral(" MB \n Version: ")
+        + displayText(version);
 }
 } // namespace
 
