@@ -2,21 +2,40 @@
 
 #include <QCoreApplication>
 #include <QQuickWindow>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 
-// Writes the monotonic clock at the first frame shown once `ready` holds, to standard error, and quits.
-// The harness compares it with the moment it started the process.
+// Writes the monotonic clock at the first frame that shows the scene once `ready` holds, to standard error, and
+// quits. The harness compares it with the moment it started the process.
+//
+// The frame counts only if its synchronisation came after `ready`: with the threaded render loop, a frame that was
+// already being rendered (a spinner's, say) can be swapped just after the scene changed, and its swap reaches the
+// main thread as a queued event. So both signals are taken on the render thread; during afterSynchronizing the
+// main thread is blocked, which is what lets `ready` look at the scene there.
 inline void quitAtFirstFrame(QQuickWindow *window, std::function<bool()> ready)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [ready = std::move(ready)] {
-        if (!ready())
-            return;
-        timespec now {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-        std::fflush(stderr);
-        QCoreApplication::quit();
-    });
+    auto synchronised = std::make_shared<std::atomic_bool>(false);
+    auto reported = std::make_shared<std::atomic_bool>(false);
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [synchronised, ready = std::move(ready)] {
+            if (!*synchronised && ready())
+                *synchronised = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [synchronised, reported] {
+            if (!*synchronised || reported->exchange(true))
+                return;
+            timespec now {};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stderr);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }

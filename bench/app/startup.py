@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times process start to first frame for Tessarine's catalogue and for a bare Material window.
 
-Runs the two alternately, so machine noise falls on both, and prints the medians and their ratio.
+Runs the two alternately, so machine noise falls on both, and prints the medians and their ratio, pair by pair,
+for Qt Quick's default backend and for its software renderer (what a machine without a usable GPU gets).
 Usage: startup.py <release build dir> [runs]
 """
 import os
@@ -18,23 +19,30 @@ programs = {
 }
 
 
-def first_frame_ms(program):
+def first_frame_ms(program, backend):
+    environment = dict(os.environ)
+    environment.pop("QT_QUICK_BACKEND", None)
+    if backend:
+        environment["QT_QUICK_BACKEND"] = backend
     started = time.monotonic_ns()
-    done = subprocess.run([program], capture_output=True, text=True, timeout=60)
+    done = subprocess.run([program], capture_output=True, text=True, timeout=60, env=environment)
     for line in done.stderr.splitlines():
         if line.startswith("first-frame "):
             return (int(line.split()[1]) - started) / 1e6
     sys.exit(f"{program} showed no first frame (exit {done.returncode}):\n{done.stderr}")
 
 
-samples = {name: [] for name in programs}
-for name, program in programs.items():  # one warm-up each: page cache, font cache
-    first_frame_ms(program)
-for _ in range(runs):
-    for name, program in programs.items():
-        samples[name].append(first_frame_ms(program))
-
-medians = {name: statistics.median(values) for name, values in samples.items()}
-for name, median in medians.items():
-    print(f"{name:12s} median {median:7.1f} ms  (min {min(samples[name]):.1f}, max {max(samples[name]):.1f}, n={runs})")
-print(f"ratio tessarine / bare window: {medians['tessarine'] / medians['bare window']:.2f}")
+for label, backend in (("default backend", ""), ("software renderer", "software")):
+    samples = {name: [] for name in programs}
+    for name, program in programs.items():  # one warm-up each: page cache, font cache
+        first_frame_ms(program, backend)
+    for _ in range(runs):
+        for name, program in programs.items():
+            samples[name].append(first_frame_ms(program, backend))
+    ratios = [t / b for t, b in zip(samples["tessarine"], samples["bare window"])]
+    print(f"{label}:")
+    for name, values in samples.items():
+        print(f"  {name:12s} median {statistics.median(values):7.1f} ms  (min {min(values):.1f}, max {max(values):.1f}, n={runs})")
+    quartiles = statistics.quantiles(ratios, n=4)
+    print(f"  ratio tessarine / bare window, pair by pair: median {statistics.median(ratios):.2f} "
+          f"(quartiles {quartiles[0]:.2f}-{quartiles[2]:.2f}, min {min(ratios):.2f}, max {max(ratios):.2f})")
