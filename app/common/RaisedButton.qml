@@ -38,7 +38,7 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: "black"
-            opacity: button.down ? 0.16 : button.hovered ? 0.06 : 0
+            opacity: button.down ? 0.16 : button.hovered && button.enabled ? 0.06 : 0
         }
 
         // The keyboard focus, visible whatever the colour.
