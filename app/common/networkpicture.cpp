@@ -51,6 +51,25 @@ void NetworkPicture::setRadius(qreal radius)
     update();
 }
 
+void NetworkPicture::setFillMode(FillMode fillMode)
+{
+    if (fillMode == m_fillMode)
+        return;
+    m_fillMode = fillMode;
+    emit fillModeChanged();
+    updatePaintedRect();
+}
+
+void NetworkPicture::setDiskCache(bool diskCache)
+{
+    if (diskCache == m_diskCache)
+        return;
+    m_diskCache = diskCache;
+    emit diskCacheChanged();
+    if (isComponentComplete())
+        load();
+}
+
 void NetworkPicture::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
@@ -74,7 +93,8 @@ void NetworkPicture::load()
         setStatus(Error);
         return;
     }
-    m_fetch = loader->fetch(m_source);
+    m_fetch = loader->fetch(
+        m_source, m_diskCache ? PictureLoader::Storage::DiskCache : PictureLoader::Storage::NetworkOnly);
     connect(m_fetch, &PictureFetch::progressed, this, &NetworkPicture::takeProgress);
     connect(m_fetch, &PictureFetch::done, this, &NetworkPicture::takeResult);
     setStatus(Loading);
@@ -122,7 +142,9 @@ void NetworkPicture::updatePaintedRect()
 {
     QRectF painted;
     if (!m_image.isNull()) {
-        const QSizeF fitted = fittedSize(size());
+        const QSizeF fitted = m_fillMode == PreserveAspectCrop
+            ? QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding)
+            : fittedSize(size());
         painted = QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
     }
     if (painted == m_paintedRect)
@@ -138,10 +160,14 @@ void NetworkPicture::paint(QPainter *painter)
         return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // A cropped picture is larger than the element: its corners are the element's.
+    const QRectF shown = m_paintedRect.intersected(boundingRect());
     if (m_radius > 0) {
         QPainterPath corners;
-        corners.addRoundedRect(m_paintedRect, m_radius, m_radius);
+        corners.addRoundedRect(shown, m_radius, m_radius);
         painter->setClipPath(corners);
+    } else {
+        painter->setClipRect(shown);
     }
     painter->drawImage(m_paintedRect, m_image);
 }

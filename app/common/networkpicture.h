@@ -10,7 +10,9 @@ namespace tessarine {
 class PictureFetch;
 
 // A picture from the network through the program's picture loader, drawn at its natural size scaled down
-// to the element with its aspect ratio kept, centred, its corners rounded by `radius`. While it travels
+// to the element with its aspect ratio kept (or, with PreserveAspectCrop, scaled to cover the element and cut
+// to it), centred, its corners rounded by `radius`. A picture that must leave nothing on disk sets
+// `diskCache` false before its source. While it travels
 // the element reports the bytes received and the total, so a view can show how far it has come; an
 // address that gives no picture ends in the Error status and is not tried again.
 class NetworkPicture : public QQuickPaintedItem {
@@ -18,6 +20,8 @@ class NetworkPicture : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
+    Q_PROPERTY(bool diskCache READ diskCache WRITE setDiskCache NOTIFY diskCacheChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(qreal bytesReceived READ bytesReceived NOTIFY progressChanged)
     Q_PROPERTY(qreal bytesTotal READ bytesTotal NOTIFY progressChanged)
@@ -28,6 +32,8 @@ class NetworkPicture : public QQuickPaintedItem {
 public:
     enum Status { Loading, Ready, Error };
     Q_ENUM(Status)
+    enum FillMode { PreserveAspectFit, PreserveAspectCrop };
+    Q_ENUM(FillMode)
 
     explicit NetworkPicture(QQuickItem *parent = nullptr);
 
@@ -35,6 +41,10 @@ public:
     void setSource(const QUrl &source);
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
+    FillMode fillMode() const { return m_fillMode; }
+    void setFillMode(FillMode fillMode);
+    bool diskCache() const { return m_diskCache; }
+    void setDiskCache(bool diskCache);
     Status status() const { return m_status; }
     qreal bytesReceived() const { return qreal(m_bytesReceived); }
     // -1 while the answer states no length.
@@ -55,6 +65,8 @@ public:
 signals:
     void sourceChanged();
     void radiusChanged();
+    void fillModeChanged();
+    void diskCacheChanged();
     void statusChanged();
     void progressChanged();
     void paintedSizeChanged();
@@ -72,6 +84,8 @@ private:
 
     QUrl m_source;
     qreal m_radius = 0;
+    FillMode m_fillMode = PreserveAspectFit;
+    bool m_diskCache = true;
     Status m_status = Loading;
     qint64 m_bytesReceived = 0;
     qint64 m_bytesTotal = -1;

@@ -16,17 +16,23 @@ PictureLoader::PictureLoader(
     m_network.setCache(new PictureCache(pictureBase, cacheFolder, maxCacheBytes));
 }
 
-PictureFetch *PictureLoader::fetch(const QUrl &address)
+PictureFetch *PictureLoader::fetch(const QUrl &address, Storage storage)
 {
-    if (PictureFetch *travelling = m_travelling.value(address))
+    const std::pair key { address, storage == Storage::DiskCache };
+    if (PictureFetch *travelling = m_travelling.value(key))
         return travelling;
     QNetworkRequest request(address);
-    // Served from the disk cache while fresh; a stale entry is revalidated with its ETag.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+    if (storage == Storage::DiskCache) {
+        // Served from the disk cache while fresh; a stale entry is revalidated with its ETag.
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+    } else {
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
     auto *fetch = new PictureFetch(m_network.get(request), this);
-    m_travelling.insert(address, fetch);
-    connect(fetch, &PictureFetch::done, this, [this, address, fetch] {
-        m_travelling.remove(address);
+    m_travelling.insert(key, fetch);
+    connect(fetch, &PictureFetch::done, this, [this, key, fetch] {
+        m_travelling.remove(key);
         fetch->deleteLater();
     });
     return fetch;

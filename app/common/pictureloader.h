@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QUrl>
+#include <utility>
 
 class QNetworkAccessManager;
 
@@ -22,15 +23,19 @@ public:
     PictureLoader(
         QNetworkAccessManager &network, const QUrl &pictureBase, const QString &cacheFolder, QObject *parent = nullptr);
 
-    // The fetch of `address`: the one already travelling, or a new one. It stays alive until it is done
-    // and is deleted soon after; listen to its done() signal.
-    PictureFetch *fetch(const QUrl &address);
+    // Whether a fetch may be served from and kept in the disk cache (for addresses under the picture base),
+    // or goes to the network only, as a picture that must leave nothing behind on disk does.
+    enum class Storage { DiskCache, NetworkOnly };
+
+    // The fetch of `address`: the one already travelling with the same storage, or a new one. It stays alive
+    // until it is done and is deleted soon after; listen to its done() signal.
+    PictureFetch *fetch(const QUrl &address, Storage storage = Storage::DiskCache);
 
     static constexpr qint64 maxCacheBytes = 100 * 1024 * 1024;
 
 private:
     QNetworkAccessManager &m_network;
-    QHash<QUrl, PictureFetch *> m_travelling;
+    QHash<std::pair<QUrl, bool>, PictureFetch *> m_travelling;
 };
 
 } // namespace tessarine

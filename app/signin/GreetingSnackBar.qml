@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Tessarine
 
 // The returning user's greeting, a fixed snack bar across the bottom of the main screen: a round avatar of radius 18, a gap of 8 and
@@ -31,38 +30,14 @@ Rectangle {
             width: 2 * radius
             height: 2 * radius
 
-            Image {
+            // From the network like every picture, but kept nowhere: the profile's picture stays off the disk.
+            NetworkPicture {
                 objectName: "avatarImage"
                 anchors.fill: parent
+                radius: avatar.radius
+                fillMode: NetworkPicture.PreserveAspectCrop
+                diskCache: false
                 source: bar.greeting ? bar.greeting.picture : ""
-                fillMode: Image.PreserveAspectCrop
-            }
-
-            // Paints the bar's colour around the circle, so the picture shows round on every render backend.
-            Shape {
-                anchors.fill: parent
-
-                ShapePath {
-                    strokeColor: "transparent"
-                    fillColor: bar.color
-                    fillRule: ShapePath.OddEvenFill
-
-                    startX: 0
-                    startY: 0
-
-                    PathLine { x: avatar.width; y: 0 }
-                    PathLine { x: avatar.width; y: avatar.height }
-                    PathLine { x: 0; y: avatar.height }
-                    PathLine { x: 0; y: 0 }
-                    PathAngleArc {
-                        centerX: avatar.radius
-                        centerY: avatar.radius
-                        radiusX: avatar.radius
-                        radiusY: avatar.radius
-                        startAngle: 0
-                        sweepAngle: 360
-                    }
-                }
             }
         }
 

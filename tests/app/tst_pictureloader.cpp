@@ -65,6 +65,14 @@ PictureFetch::Phase finished(PictureFetch *fetch)
     return phaseOf(watch(fetch));
 }
 
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    for (QDirIterator stored(folder, QDir::Files, QDirIterator::Subdirectories); stored.hasNext();)
+        files.append(stored.next());
+    return files;
+}
+
 } // namespace
 
 class PictureLoaderTest : public QObject {
@@ -160,8 +168,31 @@ private slots:
             QCOMPARE(reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool(), false);
         }
         QCOMPARE(cdn.server().requests().size(), 2);
-        QDirIterator stored(cacheFolder.path(), QDir::Files, QDirIterator::Subdirectories);
-        QVERIFY2(!stored.hasNext(), qPrintable(stored.hasNext() ? stored.next() : QString()));
+        QCOMPARE(filesUnder(cacheFolder.path()), QStringList());
+    }
+
+    // A picture fetched for the network only (the greeting's avatar, the user's own picture) is asked for
+    // every time, even where a cached copy of its address exists, and leaves nothing on disk.
+    void aNetworkOnlyPictureIsNeitherServedFromNorKeptInTheCache()
+    {
+        constexpr auto networkOnly = PictureLoader::Storage::NetworkOnly;
+        LoopbackPictureCdn cdn;
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        for (int view = 0; view < 2; ++view)
+            QCOMPARE(finished(run.loader.fetch(address(cdn, "avatar"), networkOnly)), PictureFetch::Phase::Ready);
+        QCOMPARE(cdn.requestsFor("avatar"), 2);
+        QCOMPARE(filesUnder(cacheFolder.path()), QStringList());
+
+        PictureFetch *cached = run.loader.fetch(address(cdn, "a1"));
+        PictureFetch *uncached = run.loader.fetch(address(cdn, "a1"), networkOnly);
+        QVERIFY(cached != uncached);
+        const auto cachedEnding = watch(cached);
+        const auto uncachedEnding = watch(uncached);
+        QCOMPARE(phaseOf(cachedEnding), PictureFetch::Phase::Ready);
+        QCOMPARE(phaseOf(uncachedEnding), PictureFetch::Phase::Ready);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), networkOnly)), PictureFetch::Phase::Ready);
+        QCOMPARE(cdn.requestsFor("a1"), 3);
     }
 
     // The request line must carry the id as one segment below the base, however it is spelled.

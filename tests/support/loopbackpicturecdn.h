@@ -16,6 +16,7 @@ namespace tessarine::testing {
 class LoopbackPictureCdn final : public QObject {
     Q_OBJECT
     Q_PROPERTY(int requestCount READ requestCount NOTIFY requestCountChanged)
+    Q_PROPERTY(QUrl base READ base CONSTANT)
 
 public:
     explicit LoopbackPictureCdn(QObject *parent = nullptr);

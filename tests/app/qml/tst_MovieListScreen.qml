@@ -111,7 +111,7 @@ TestCase {
         const bar = findChild(screen, "greetingSnackBar");
         verify(bar);
         verify(!bar.visible);
-        SignIn.greet({ name: "Ada", email: "ada@example.test", picture: AppServices.asset("assets/asset3.png").toString() });
+        SignIn.greet({ name: "Ada", email: "ada@example.test", picture: Pictures.base.toString() + "avatar-ada/" });
         verify(bar.visible);
         compare(bar.width, screen.width);
         compare(bar.mapToItem(screen, 0, bar.height).y, screen.height - screen.footer.height);
@@ -126,13 +126,17 @@ TestCase {
         compare(name.mapToItem(bar, name.width, 0).x, bar.width - 16, "the row fills the bar");
 
         // Round on every backend: the bar's colour in the avatar's corner, the picture in its middle.
-        tryCompare(findChild(bar, "avatarImage"), "status", Image.Ready);
+        tryCompare(findChild(bar, "avatarImage"), "status", NetworkPicture.Ready, 5000);
+        compare(Pictures.requestsFor("avatar-ada"), 1, "the avatar comes through the picture loader");
         waitForRendering(bar);
         const image = grabImage(screen);
         const corner = avatar.mapToItem(screen, 1, 1);
         const middle = avatar.mapToItem(screen, 18, 18);
         verify(Qt.colorEqual(image.pixel(corner.x, corner.y), bar.color), image.pixel(corner.x, corner.y));
         verify(!Qt.colorEqual(image.pixel(middle.x, middle.y), bar.color), image.pixel(middle.x, middle.y));
+        // The 40 x 30 picture covers the circle: scaled to fit, it would leave the bar's colour above it.
+        const nearTheTop = avatar.mapToItem(screen, 18, 2);
+        verify(!Qt.colorEqual(image.pixel(nearTheTop.x, nearTheTop.y), bar.color), image.pixel(nearTheTop.x, nearTheTop.y));
 
         Clock.advance(1999);
         verify(bar.visible);
