@@ -5,33 +5,17 @@ Each run prints its frame intervals' p50, p95 and max and the peak RSS after 500
 median of each over the runs, the spread, and the ratio of the cards' p95 to the anchor's.
 Usage: cardscroll.py <bench_cardscroll binary> [runs]
 """
-import statistics
-import subprocess
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from alternation import alternate, median_and_spread, ratio  # noqa: E402
 
 program = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
 
-
-def run(variant):
-    done = subprocess.run([program, variant], capture_output=True, text=True, timeout=600)
-    for line in done.stdout.splitlines():
-        if line.startswith("frames "):
-            fields = line.split()
-            return {fields[i]: float(fields[i + 1]) for i in range(0, len(fields), 2)}
-    sys.exit(f"{variant} gave no figures (exit {done.returncode}):\n{done.stderr[-2000:]}")
-
-
-samples = {"cards": [], "anchor": []}
-for _ in range(runs):
-    for variant in samples:
-        samples[variant].append(run(variant))
-
+samples = alternate({"cards": [program, "cards"], "anchor": [program, "anchor"]}, runs)
 for variant, values in samples.items():
-    parts = []
-    for key in ("p50", "p95", "max", "rss_mib"):
-        column = [v[key] for v in values]
-        parts.append(f"{key} {statistics.median(column):7.2f} ({min(column):.2f}..{max(column):.2f})")
-    print(f"{variant:7s} " + "  ".join(parts) + f"  n={runs}")
-ratios = [c["p95"] / a["p95"] for c, a in zip(samples["cards"], samples["anchor"])]
-print(f"p95 ratio cards / anchor: median {statistics.median(ratios):.2f} ({min(ratios):.2f}..{max(ratios):.2f})")
+    print(f"{variant:7s} " + "  ".join(median_and_spread(values, key) for key in ("p50", "p95", "max", "rss_mib"))
+          + f"  n={runs}")
+print(f"p95 ratio cards / anchor: {ratio(samples['cards'], samples['anchor'], 'p95')}")

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace tessarine::bench {
+
+// The most resident memory this process has held so far, in KiB (VmHWM); -1 where the kernel does not say.
+qint64 peakRssKib();
+
+} // namespace tessarine::bench

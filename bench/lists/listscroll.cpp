@@ -1,0 +1,236 @@
+// One run of the lists benchmark against a loopback catalogue of 10,000 movies and 2,000 series.
+// "movies": the Movies tab from the names' answer to its first rows drawn, then a steady scroll that grows
+// the list to 1,000 rows (peak RSS as rows 100, 500 and 1,000 come into view), then the grown list scrolled
+// again from the top at the same speed with its frame intervals recorded. "series": the Series tab's first
+// rows only. Prints one line of figures and of the requests the catalogue counted, for listscroll.py.
+#include "app/common/entryquerystate.h"
+#include "app/common/growingliststate.h"
+#include "bench/common/framerecorder.h"
+#include "bench/common/picturedservices.h"
+#include "bench/common/processmemory.h"
+#include "bench/lists/loopbackcatalogue.h"
+#include "service/catalogueclient.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <array>
+#include <cstdio>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(TessarinePlugin)
+Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
+
+using namespace tessarine;
+
+namespace {
+
+constexpr int movieCount = 10000;
+constexpr int seriesCount = 2000;
+constexpr std::array memoryMarks { 100, 500, 1000 };
+constexpr int scrolledRows = memoryMarks.back();
+
+// The tab under the holder of the client, as the catalogue screen places it; the program hands the tab's
+// list to the window to scroll once its first rows are drawn.
+const char *scene = R"(
+import QtQuick
+import Tessarine
+import Tessarine.Service
+import "qrc:/bench"
+
+BenchWindow {
+    id: window
+
+    property bool series
+    property var client
+
+    CatalogueClientHolder {
+        anchors.fill: parent
+        client: window.client
+
+        Loader {
+            anchors.fill: parent
+            sourceComponent: window.series ? seriesTab : moviesTab
+        }
+    }
+
+    Component {
+        id: moviesTab
+        MovieListView {}
+    }
+
+    Component {
+        id: seriesTab
+        SeriesListView {}
+    }
+}
+)";
+
+// Counts the rows a lazy list builds: every item that joins its content with a row's state in it.
+class RowsBuilt : public QObject {
+public:
+    explicit RowsBuilt(QQuickItem &list)
+        : QObject(&list)
+    {
+        QQuickItem *content = qvariant_cast<QQuickItem *>(list.property("contentItem"));
+        connect(content, &QQuickItem::childrenChanged, this, [this, content] {
+            for (QQuickItem *child : content->childItems()) {
+                if (child->property(countedMark).toBool()
+                    || !child->findChild<EntryQueryState *>(QString(), Qt::FindDirectChildrenOnly))
+                    continue;
+                child->setProperty(countedMark, true);
+                ++m_count;
+            }
+        });
+    }
+
+    int count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    static constexpr const char *countedMark = "benchRowCounted";
+    int m_count = 0;
+};
+
+struct Figures {
+    double firstRowsMs = -1;
+    std::array<qint64, memoryMarks.size()> peakRssKib {};
+    int grownRows = 0;
+    int rowsBuiltGrowing = 0;
+    int namesQueries = 0;
+    int movieQueriesGrowing = 0;
+    int moviesAskedGrowing = 0;
+    int rowsBuiltRescrolling = 0;
+    int movieQueriesRescrolling = 0;
+    int pictureRequests = 0;
+};
+
+QQuickItem *firstRowOf(QQuickItem *list)
+{
+    QQuickItem *row = nullptr;
+    if (list)
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+    return row;
+}
+
+void printSeries(const Figures &figures, const bench::LoopbackCatalogue &catalogue)
+{
+    std::printf("first_rows_ms %.1f names_queries %d\n", figures.firstRowsMs,
+        catalogue.asked(QStringLiteral("allSeriesNames")));
+}
+
+void printMovies(const Figures &figures, const bench::FrameRecorder &frames)
+{
+    std::printf("first_rows_ms %.1f", figures.firstRowsMs);
+    for (size_t mark = 0; mark < memoryMarks.size(); ++mark)
+        std::printf(" rss%d_mib %.1f", memoryMarks.at(mark), double(figures.peakRssKib.at(mark)) / 1024.0);
+    std::printf(" frames %zu p50 %.2f p95 %.2f max %.2f", frames.intervals().size(), frames.percentile(0.5),
+        frames.percentile(0.95), frames.longest());
+    std::printf(" names_queries %d grown_rows %d rows_built %d movie_queries %d movies_asked %d"
+                " picture_requests %d rescroll_rows_built %d rescroll_movie_queries %d\n",
+        figures.namesQueries, figures.grownRows, figures.rowsBuiltGrowing, figures.movieQueriesGrowing,
+        figures.moviesAskedGrowing, figures.pictureRequests, figures.rowsBuiltRescrolling,
+        figures.movieQueriesRescrolling);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const bool series = application.arguments().value(1) == u"series";
+
+    QElapsedTimer clock;
+    clock.start();
+    bench::LoopbackCatalogue catalogue(movieCount, seriesCount, clock);
+    bench::PicturedServices services(movieCount, catalogue.baseUrl());
+    CatalogueClient client(services.link());
+    QQmlApplicationEngine engine;
+    services.provide(engine);
+    engine.setInitialProperties(
+        { { QStringLiteral("series"), series }, { QStringLiteral("client"), QVariant::fromValue(&client) } });
+    engine.loadData(scene);
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    bench::FrameRecorder frames(*window);
+
+    enum class Phase { FirstRows, Growing, Settling, BackAtTop, Rescrolling };
+    Phase phase = Phase::FirstRows;
+    Figures figures;
+    QQuickItem *list = nullptr;
+    RowsBuilt *rowsBuilt = nullptr;
+    size_t nextMark = 0;
+    // The scroll stops while the catalogue is counted: a row built in the last frame has its query on the way.
+    auto countOnceQuiet = [&](std::function<void()> count) {
+        window->setProperty("scrolling", false);
+        phase = Phase::Settling;
+        catalogue.whenQuiet(std::move(count));
+    };
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        const int lastRowInView = window->property("lastRowInView").toInt();
+        switch (phase) {
+        case Phase::FirstRows:
+            if (!list) {
+                list = window->findChild<QQuickItem *>(QStringLiteral("rows"));
+                if (list)
+                    rowsBuilt = new RowsBuilt(*list);
+            }
+            if (!firstRowOf(list) || catalogue.namesAnsweredAt() < 0)
+                return;
+            figures.firstRowsMs = double(clock.nsecsElapsed() - catalogue.namesAnsweredAt()) / 1e6;
+            if (series) {
+                printSeries(figures, catalogue);
+                QCoreApplication::quit();
+                return;
+            }
+            window->setProperty("list", QVariant::fromValue(list));
+            window->setProperty("scrolling", true);
+            phase = Phase::Growing;
+            return;
+        case Phase::Growing:
+            while (nextMark < memoryMarks.size() && lastRowInView >= memoryMarks.at(nextMark) - 1)
+                figures.peakRssKib.at(nextMark++) = bench::peakRssKib();
+            if (nextMark < memoryMarks.size())
+                return;
+            countOnceQuiet([&] {
+                figures.grownRows = window->findChild<GrowingListState *>()->visibleCount();
+                figures.rowsBuiltGrowing = rowsBuilt->count();
+                figures.namesQueries = catalogue.asked(QStringLiteral("allMovieNames"));
+                figures.movieQueriesGrowing = catalogue.asked(QStringLiteral("movie"));
+                figures.moviesAskedGrowing = catalogue.askedNames(QStringLiteral("movie"));
+                figures.pictureRequests = services.pictureRequests();
+                catalogue.resetCounts();
+                rowsBuilt->reset();
+                list->setProperty("contentY", list->property("originY"));
+                window->setProperty("lastRowInView", -1);
+                window->setProperty("scrolling", true);
+                phase = Phase::BackAtTop;
+            });
+            return;
+        case Phase::Settling:
+            return;
+        case Phase::BackAtTop:
+            // The jump itself is no part of a steady scroll; the frames after it are.
+            frames.start();
+            phase = Phase::Rescrolling;
+            return;
+        case Phase::Rescrolling:
+            if (lastRowInView < scrolledRows - 1)
+                return;
+            frames.stop();
+            countOnceQuiet([&] {
+                figures.rowsBuiltRescrolling = rowsBuilt->count();
+                figures.movieQueriesRescrolling = catalogue.asked(QStringLiteral("movie"));
+                printMovies(figures, frames);
+                QCoreApplication::quit();
+            });
+            return;
+        }
+    });
+    return QGuiApplication::exec();
+}
