@@ -10,6 +10,8 @@ Item {
 
     required property GrowingListState listState
     required property Component row
+    // How far beyond the visible area rows are built (and kept), in pixels.
+    property int preparedBeyondView: 320
 
     Loader {
         anchors.fill: parent
@@ -68,6 +70,7 @@ Item {
             model: growingList.listState.rows
             delegate: growingList.row
             boundsBehavior: Flickable.StopAtBounds
+            cacheBuffer: growingList.preparedBeyondView
             Component.onCompleted: growingList.listState._scrollController = rows
         }
     }

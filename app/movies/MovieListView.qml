@@ -19,6 +19,7 @@ GradientDecoration {
     }
 
     GrowingList {
+        objectName: "growingList"
         anchors.fill: parent
         listState: namesState
         row: MovieRow {}

@@ -42,20 +42,19 @@ TestCase {
         return names;
     }
 
+    // The tab's list keeps every row it builds (set before the names arrive): a row dropped for being far out
+    // of view would rightly ask again when rebuilt, which would blur what the tests count.
     function makeTab(height, client) {
         const tab = createTemporaryObject(tabComponent, testCase, {
             width: testCase.width, height: height || 60, client: client || Catalogue.newClient(testCase) });
         verify(tab);
+        findChild(tab.view, "growingList").preparedBeyondView = 100000;
         return tab;
     }
 
-    // The list, told to keep every row it builds: a row dropped for being far out of view would rightly ask
-    // again when rebuilt, which would blur what the tests count.
     function listOf(tab) {
         tryVerify(() => findChild(tab.view, "rows") !== null, 5000, "the list shows");
-        const list = findChild(tab.view, "rows");
-        list.cacheBuffer = 100000;
-        return list;
+        return findChild(tab.view, "rows");
     }
 
     function sentSince(before, field, names) {
