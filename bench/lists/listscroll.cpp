@@ -3,12 +3,12 @@
 // the list to 1,000 rows (peak RSS as rows 100, 500 and 1,000 come into view), then the grown list scrolled
 // again from the top at the same speed with its frame intervals recorded. "series": the Series tab's first
 // rows only. Prints one line of figures and of the requests the catalogue counted, for listscroll.py.
-#include "app/common/entryquerystate.h"
 #include "app/common/growingliststate.h"
 #include "bench/common/framerecorder.h"
 #include "bench/common/picturedservices.h"
 #include "bench/common/processmemory.h"
 #include "bench/lists/loopbackcatalogue.h"
+#include "bench/lists/rowsbuilt.h"
 #include "service/catalogueclient.h"
 
 #include <QElapsedTimer>
@@ -68,32 +68,6 @@ BenchWindow {
     }
 }
 )";
-
-// Counts the rows a lazy list builds: every item that joins its content with a row's state in it.
-class RowsBuilt : public QObject {
-public:
-    explicit RowsBuilt(QQuickItem &list)
-        : QObject(&list)
-    {
-        QQuickItem *content = qvariant_cast<QQuickItem *>(list.property("contentItem"));
-        connect(content, &QQuickItem::childrenChanged, this, [this, content] {
-            for (QQuickItem *child : content->childItems()) {
-                if (child->property(countedMark).toBool()
-                    || !child->findChild<EntryQueryState *>(QString(), Qt::FindDirectChildrenOnly))
-                    continue;
-                child->setProperty(countedMark, true);
-                ++m_count;
-            }
-        });
-    }
-
-    int count() const { return m_count; }
-    void reset() { m_count = 0; }
-
-private:
-    static constexpr const char *countedMark = "benchRowCounted";
-    int m_count = 0;
-};
 
 struct Figures {
     double firstRowsMs = -1;
@@ -163,7 +137,7 @@ int main(int argc, char *argv[])
     Phase phase = Phase::FirstRows;
     Figures figures;
     QQuickItem *list = nullptr;
-    RowsBuilt *rowsBuilt = nullptr;
+    bench::RowsBuilt *rowsBuilt = nullptr;
     size_t nextMark = 0;
     // The scroll stops while the catalogue is counted: a row built in the last frame has its query on the way.
     auto countOnceQuiet = [&](std::function<void()> count) {
@@ -178,7 +152,7 @@ int main(int argc, char *argv[])
             if (!list) {
                 list = window->findChild<QQuickItem *>(QStringLiteral("rows"));
                 if (list)
-                    rowsBuilt = new RowsBuilt(*list);
+                    rowsBuilt = new bench::RowsBuilt(*list);
             }
             if (!firstRowOf(list) || catalogue.namesAnsweredAt() < 0)
                 return;

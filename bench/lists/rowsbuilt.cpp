@@ -1,0 +1,30 @@
+#include "bench/lists/rowsbuilt.h"
+
+#include "app/common/entryquerystate.h"
+
+#include <QQuickItem>
+
+namespace tessarine::bench {
+
+namespace {
+
+constexpr const char *countedMark = "benchRowCounted";
+
+} // namespace
+
+RowsBuilt::RowsBuilt(QQuickItem &list)
+    : QObject(&list)
+{
+    auto *content = qvariant_cast<QQuickItem *>(list.property("contentItem"));
+    connect(content, &QQuickItem::childrenChanged, this, [this, content] {
+        for (QQuickItem *child : content->childItems()) {
+            if (child->property(countedMark).toBool()
+                || !child->findChild<EntryQueryState *>(QString(), Qt::FindDirectChildrenOnly))
+                continue;
+            child->setProperty(countedMark, true);
+            ++m_count;
+        }
+    });
+}
+
+} // namespace tessarine::bench
