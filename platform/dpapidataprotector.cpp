@@ -24,7 +24,9 @@ DataProtector::Outcome transform(std::span<const std::uint8_t> input, const char
 {
     if (input.size() > std::numeric_limits<DWORD>::max())
         return DataProtector::Outcome::failure("the bytes are too long to protect");
-    DATA_BLOB in { DWORD(input.size()), const_cast<BYTE *>(input.data()) };
+    // An empty span has no address, and DPAPI takes a null address for a missing blob: point at a byte instead.
+    static BYTE noBytes = 0;
+    DATA_BLOB in { DWORD(input.size()), input.empty() ? &noBytes : const_cast<BYTE *>(input.data()) };
     DATA_BLOB entropy { DWORD(sizeof entropyText - 1), reinterpret_cast<BYTE *>(const_cast<char *>(entropyText)) };
     DATA_BLOB out {};
     const BOOL done = protecting

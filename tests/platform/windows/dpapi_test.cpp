@@ -1,0 +1,51 @@
+// DPAPI as the sign-in uses it: what the current user protects only the current user turns back, and anything
+// that is not such a value (damaged, cut short, never protected) is refused rather than read as a token.
+
+#include "platform/dpapidataprotector.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string_view>
+
+namespace tessarine {
+namespace {
+
+DataProtector::Bytes bytesOf(std::string_view text)
+{
+    return { text.begin(), text.end() };
+}
+
+TEST(Dpapi, RoundTripsAndHidesTheBytes)
+{
+    DpapiDataProtector protector;
+    for (const auto &plain : { bytesOf("tok-3f9a"), bytesOf(""), DataProtector::Bytes(100000, 0x5a) }) {
+        const DataProtector::Outcome sealed = protector.protect(plain);
+        ASSERT_TRUE(sealed.ok()) << sealed.error;
+        if (!plain.empty()) {
+            EXPECT_EQ(
+                std::search(sealed.bytes.begin(), sealed.bytes.end(), plain.begin(), plain.end()), sealed.bytes.end());
+        }
+        const DataProtector::Outcome opened = DpapiDataProtector().unprotect(sealed.bytes);
+        ASSERT_TRUE(opened.ok()) << opened.error;
+        EXPECT_EQ(opened.bytes, plain);
+    }
+}
+
+TEST(Dpapi, RefusesWhatItDidNotProtect)
+{
+    DpapiDataProtector protector;
+    const DataProtector::Outcome sealed = protector.protect(bytesOf("tok-3f9a"));
+    ASSERT_TRUE(sealed.ok()) << sealed.error;
+
+    DataProtector::Bytes flipped = sealed.bytes;
+    flipped[flipped.size() - 5] ^= 0x01;
+    const DataProtector::Bytes cut(sealed.bytes.begin(), sealed.bytes.end() - 8);
+    for (const auto &bad : { flipped, cut, bytesOf("tok-3f9a"), DataProtector::Bytes {} }) {
+        const DataProtector::Outcome opened = protector.unprotect(bad);
+        EXPECT_FALSE(opened.ok());
+        EXPECT_TRUE(opened.bytes.empty());
+    }
+}
+
+} // namespace
+} // namespace tessarine
