@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <string_view>
 
+// clang-format off
+#include <windows.h>
+#include <dpapi.h>
+// clang-format on
+
 namespace tessarine {
 namespace {
 
@@ -45,6 +50,24 @@ TEST(Dpapi, RefusesWhatItDidNotProtect)
         EXPECT_FALSE(opened.ok());
         EXPECT_TRUE(opened.bytes.empty());
     }
+}
+
+// Wine has one user, so a value of another user's cannot be made here; a value the same user protected for
+// another purpose (other entropy) stands in for bytes under a key that is not ours.
+TEST(Dpapi, RefusesAValueProtectedUnderAnotherKey)
+{
+    DataProtector::Bytes plain = bytesOf("tok-3f9a");
+    DATA_BLOB in { DWORD(plain.size()), plain.data() };
+    char otherEntropy[] = "another program's secret";
+    DATA_BLOB entropy { DWORD(sizeof otherEntropy - 1), reinterpret_cast<BYTE *>(otherEntropy) };
+    DATA_BLOB out {};
+    ASSERT_TRUE(CryptProtectData(&in, L"", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out));
+    const DataProtector::Bytes foreign(out.pbData, out.pbData + out.cbData);
+    LocalFree(out.pbData);
+
+    const DataProtector::Outcome opened = DpapiDataProtector().unprotect(foreign);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.bytes.empty());
 }
 
 } // namespace
