@@ -21,12 +21,24 @@ set(ProtestRevolution_package protest-revolution)
 set(ProtestRevolution_weights 400)
 set(ProtestRiot_package protest-riot)
 set(ProtestRiot_weights 400)
+# The packages carry WOFF2 only. FreeType decodes a WOFF2 face afresh each time a size of it is opened (16 ms for
+# ProtestRevolution's title on the first frame), so the program gets the plain TrueType fonts, decoded here once.
+find_program(TESSARINE_WOFF2_DECOMPRESS woff2_decompress REQUIRED)
+set(font_outputs "")
 foreach(family Merriweather Pacifico ProtestRevolution ProtestRiot)
     set(package ${${family}_package})
     foreach(weight IN LISTS ${family}_weights)
         # Latin covers the program's own texts; every further file costs start-up time.
-        set(file "${package}-latin-${weight}-normal.woff2")
-        list(APPEND asset_pairs "${vendor}/@fontsource/${package}/files/${file}|assets/fonts/${family}/${file}")
+        set(stem "${package}-latin-${weight}-normal")
+        # woff2_decompress writes its output beside its input, so it works on a copy in a staging folder.
+        set(staged "${CMAKE_BINARY_DIR}/fonts-woff2/${stem}.woff2")
+        set(output "${TESSARINE_ASSETS_OUTPUT}/assets/fonts/${family}/${stem}.ttf")
+        add_custom_command(OUTPUT "${output}"
+            COMMAND ${CMAKE_COMMAND} -E copy "${vendor}/@fontsource/${package}/files/${stem}.woff2" "${staged}"
+            COMMAND "${TESSARINE_WOFF2_DECOMPRESS}" "${staged}"
+            COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/fonts-woff2/${stem}.ttf" "${output}"
+            DEPENDS "${vendor}/@fontsource/${package}/files/${stem}.woff2" VERBATIM)
+        list(APPEND font_outputs "${output}")
     endforeach()
     list(APPEND asset_pairs "${vendor}/@fontsource/${package}/LICENSE|assets/fonts/${family}/LICENSE")
 endforeach()
@@ -47,4 +59,4 @@ foreach(pair IN LISTS asset_pairs)
         DEPENDS "${source}" VERBATIM)
     list(APPEND asset_outputs "${output}")
 endforeach()
-add_custom_target(tessarine_assets ALL DEPENDS ${asset_outputs})
+add_custom_target(tessarine_assets ALL DEPENDS ${asset_outputs} ${font_outputs})

@@ -16,6 +16,8 @@ apt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
+  # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened.
+  woff2
   # The Windows side of the store: cross-built with mingw-w64 (GoogleTest from the googletest sources above), run
   # under Wine.
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 wine

@@ -15,7 +15,7 @@ int loadFonts(const QString &assetsDir)
     const QDir fontsDir(assetsDir + QStringLiteral("/fonts"));
     for (const QString &family : fontsDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir familyDir(fontsDir.filePath(family));
-        for (const QString &file : familyDir.entryList({ QStringLiteral("*.woff2"), QStringLiteral("*.ttf") })) {
+        for (const QString &file : familyDir.entryList({ QStringLiteral("*.ttf") })) {
             const int id = QFontDatabase::addApplicationFont(familyDir.filePath(file));
             if (id < 0) {
                 qCWarning(lcFonts) << "cannot load font" << familyDir.filePath(file);
