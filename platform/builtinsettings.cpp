@@ -15,7 +15,7 @@ Settings Settings::builtIn()
         .tokenBase = QUrl(QString::fromUtf8(buildsettings::tokenBase)),
         .googleApiBase = QUrl(QString::fromUtf8(buildsettings::googleApiBase)),
         .telegramBot = QUrl(QString::fromUtf8(buildsettings::telegramBot)),
-        .extraRoots = QSslCertificate::fromData(QByteArray(buildsettings::extraCaPem), QSsl::Pem),
+        .extraRootsPem = QByteArray(buildsettings::extraCaPem),
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QSslCertificate>
 #include <QUrl>
@@ -14,8 +15,9 @@ struct Settings {
     QUrl tokenBase;
     QUrl googleApiBase;
     QUrl telegramBot;
-    // Trusted in addition to the system's roots (the local stand-in's CA in a default build).
-    QList<QSslCertificate> extraRoots;
+    // Trusted in addition to the system's roots (the local stand-in's CA in a default build), as PEM text: reading
+    // it loads the TLS backend, which start-up does while the first view's imports load.
+    QByteArray extraRootsPem;
 
     static Settings builtIn();
 };

@@ -4,6 +4,8 @@ import Tessarine.Service
 
 // The Movies tab: every movie's name, as rows that each show one movie's card.
 GradientDecoration {
+    objectName: "movieListView"
+
     readonly property alias listState: namesState
 
     MovieListViewState {

@@ -4,6 +4,8 @@ import Tessarine.Service
 
 // The Series tab: every series' name, as rows that each show one series' card.
 GradientDecoration {
+    objectName: "seriesListView"
+
     readonly property alias listState: namesState
 
     SeriesListViewState {

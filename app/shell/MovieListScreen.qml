@@ -4,15 +4,25 @@ import Tessarine
 
 // The catalogue's home: app bar with the search toggle, the selected tab's view (or the search
 // placeholder), and the four-tab bar. A Loader destroys the view it stops showing, which is exactly
-// when a tab's state must be discarded; showing the same component again keeps it.
+// when a tab's state must be discarded; showing the same view again keeps it.
 Page {
     id: screen
 
-    readonly property list<Component> _screens: [systemView, movieListView, seriesListView, loginView]
+    // The System tab shows first, so only its view's type loads with the screen. The other views' types load on the
+    // type loader's thread once the screen is made, each held by a component that is the screen's child (the engine
+    // leaves parented objects alone); a view chosen before its type is in waits for it.
+    readonly property string searchView: "SearchBarApp.qml"
+    readonly property var _screens: ["../system/SystemInfo.qml", "../movies/MovieListView.qml",
+                                     "../series/SeriesListView.qml", "../signin/Login.qml"]
     readonly property alias screenState: screenState
     readonly property alias body: body
 
     background: null
+
+    Component.onCompleted: {
+        for (const view of [searchView, ..._screens])
+            Qt.createComponent(view, Component.Asynchronous, screen);
+    }
 
     MovieListScreenState {
         id: screenState
@@ -33,7 +43,7 @@ Page {
         id: body
 
         anchors.fill: parent
-        sourceComponent: screenState._isSearching ? searchView : screen._screens[screenState._selectedIndex]
+        source: screenState._isSearching ? screen.searchView : screen._screens[screenState._selectedIndex]
     }
 
     GreetingSnackBar {
@@ -63,46 +73,6 @@ Page {
                 icon.color: "white"
                 onClicked: screenState._onTabTapped(index)
             }
-        }
-    }
-
-    Component {
-        id: searchView
-
-        SearchBarApp {
-            objectName: "searchView"
-        }
-    }
-
-    Component {
-        id: systemView
-
-        SystemInfo {
-            objectName: "systemView"
-        }
-    }
-
-    Component {
-        id: movieListView
-
-        MovieListView {
-            objectName: "movieListView"
-        }
-    }
-
-    Component {
-        id: seriesListView
-
-        SeriesListView {
-            objectName: "seriesListView"
-        }
-    }
-
-    Component {
-        id: loginView
-
-        Login {
-            objectName: "loginView"
         }
     }
 }

@@ -3,6 +3,11 @@ import QtQuick.Controls.Material
 import Tessarine
 
 // The root view: a spinner until the service has told its version, then one of the two applications.
+//
+// The applications are not part of this view's own load: the version check leaves only once the event loop runs,
+// and loading every screen's type first would hold it back. The catalogue's types load on the type loader's thread
+// while the check travels, so its answer only has to create them (the component that loads them is the window's
+// child: the engine leaves parented objects alone).
 ApplicationWindow {
     id: window
 
@@ -13,16 +18,33 @@ ApplicationWindow {
     locale: Qt.locale("en_US")
     Material.theme: Material.Dark
 
+    Component.onCompleted: Qt.createComponent("CatalogueApplication.qml", Component.Asynchronous, window)
+
     MyAppState {
         id: app
+
+        onPhaseChanged: {
+            if (phase === MyAppState.Catalogue)
+                body.setSource("CatalogueApplication.qml", { client: app.sharedClient });
+            else
+                body.setSource("OutdatedApplication.qml");
+        }
     }
 
     Loader {
         id: body
 
         anchors.fill: parent
-        sourceComponent: app.phase === MyAppState.Catalogue ? catalogue
-                       : app.phase === MyAppState.Outdated ? outdated : pending
+        sourceComponent: pending
+    }
+
+    Connections {
+        target: body.item
+        ignoreUnknownSignals: true
+
+        function onUpdateRequested() {
+            app._launchURL();
+        }
     }
 
     Component {
@@ -33,22 +55,6 @@ ApplicationWindow {
                 anchors.centerIn: parent
                 running: true
             }
-        }
-    }
-
-    Component {
-        id: catalogue
-
-        CatalogueApplication {
-            client: app.sharedClient
-        }
-    }
-
-    Component {
-        id: outdated
-
-        OutdatedApplication {
-            onUpdateRequested: app._launchURL()
         }
     }
 }

@@ -7,6 +7,8 @@ import Tessarine
 Item {
     id: searchBarApp
 
+    objectName: "searchView"
+
     readonly property alias text: field.text
     readonly property alias viewOpen: view.visible
     readonly property alias suggestionList: suggestionList

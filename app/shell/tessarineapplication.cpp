@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QStandardPaths>
 
@@ -36,7 +37,6 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     PlatformServices platform = PlatformServices::registerAll(console);
 
     const Settings settings = Settings::builtIn();
-    trustExtraRoots(settings.extraRoots);
 
     const QString programDir = QCoreApplication::applicationDirPath();
 
@@ -80,9 +80,13 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml")));
-    // Only the spinner shows until the version check answers; the fonts load while it travels.
+    // The root view's imports load on the type loader's thread while this one readies what the root view's first
+    // build needs: the trust its version check is sent with, and the fonts.
+    const QUrl rootView(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml"));
+    const QQmlComponent rootViewTypes(&engine, rootView, QQmlComponent::Asynchronous);
+    trustExtraRoots(QSslCertificate::fromData(settings.extraRootsPem, QSsl::Pem));
     loadFonts(programDir + QStringLiteral("/assets"));
+    engine.load(rootView);
     if (loaded)
         loaded(engine);
     return QGuiApplication::exec();

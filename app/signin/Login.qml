@@ -7,6 +7,8 @@ import Tessarine
 GradientDecoration {
     id: login
 
+    objectName: "loginView"
+
     readonly property alias flickable: flickable
     readonly property alias list: list
 

@@ -8,6 +8,8 @@ import Tessarine.Service
 HorizontalDragDetector {
     id: systemInfo
 
+    objectName: "systemView"
+
     readonly property alias systemState: systemState
 
     onDragEnded: velocity => systemState.swipeEnded(velocity)

@@ -26,7 +26,7 @@ struct Startup {
                          .tokenBase = {},
                          .googleApiBase = {},
                          .telegramBot = {},
-                         .extraRoots = {} },
+                         .extraRootsPem = {} },
               .console = &console,
               .timers = &timers,
               .urlLauncher = &launcher,
