@@ -16,6 +16,9 @@ apt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
+  # The desktop files: icons drawn at build time, entry and metainfo checked by the package test; the package's
+  # dependencies are computed by dpkg-shlibdeps (dpkg-dev).
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
   # The Windows side of the store: cross-built with mingw-w64 (GoogleTest from the googletest sources above), run
   # under Wine.
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 wine

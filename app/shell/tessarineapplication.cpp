@@ -18,7 +18,9 @@
 #include "store/posixfilesystem.h"
 #endif
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -26,9 +28,33 @@
 
 namespace tessarine {
 
+namespace {
+
+// The folder holding assets/: beside the program in a build tree, under the data folder once installed.
+QString folderHoldingAssets()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    if (programDir.exists(QStringLiteral("assets")))
+        return programDir.path();
+    return QDir::cleanPath(programDir.filePath(QStringLiteral(TESSARINE_INSTALLED_ASSETS_PARENT)));
+}
+
+// Names the program once for the desktop (its entry, its icon) and for where the user's own state is kept.
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessarine"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("tessarine.org"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessarine"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tessarine.Tessarine"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.tessarine.Tessarine.svg")));
+}
+
+} // namespace
+
 int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicationEngine &)> &loaded)
 {
     QGuiApplication application(argc, argv);
+    nameApplication();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
@@ -38,7 +64,7 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     const Settings settings = Settings::builtIn();
     trustExtraRoots(settings.extraRoots);
 
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString assetsParent = folderHoldingAssets();
 
     QtTimerSource timers;
     QNetworkAccessManager network;
@@ -72,17 +98,20 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
         .pictures = &pictures,
         .embeddedWebView = &embeddedWebView,
         .documentsFolder = platform.documentsFolder,
-        .assetsRoot = QUrl::fromLocalFile(programDir + QLatin1Char('/')),
+        .assetsRoot = QUrl::fromLocalFile(assetsParent + QLatin1Char('/')),
     });
 
     QQmlApplicationEngine engine;
+    // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
+    // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
+    engine.addImportPath(QStringLiteral("qrc:/"));
     AppServices::provide(engine, services);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml")));
     // Only the spinner shows until the version check answers; the fonts load while it travels.
-    loadFonts(programDir + QStringLiteral("/assets"));
+    loadFonts(assetsParent + QStringLiteral("/assets"));
     if (loaded)
         loaded(engine);
     return QGuiApplication::exec();
