@@ -11,10 +11,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries the program links come from dpkg-shlibdeps (libqt6svg6 among them, which also holds the SVG
-# plugins its icons need); the QML modules it imports are loaded at run time, so no linker sees them.
+# The libraries the program links come from dpkg-shlibdeps; the QML modules it imports and the SVG plugins that draw
+# its icons (libqt6svg6, which an optimised build no longer links) are loaded at run time, so no linker sees them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtquick, \
+    "libqt6svg6, qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtquick, \
 qml6-module-qtquick-window, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-shapes")
 # Wayland sessions run it natively with the Wayland platform plugin; without it, through XWayland.

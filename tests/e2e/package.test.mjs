@@ -36,6 +36,7 @@ function runUntil(binary, home, done) {
       ...process.env,
       QT_QPA_PLATFORM: 'offscreen',
       QML_IMPORT_TRACE: '1',
+      QT_DEBUG_PLUGINS: '1',
       HOME: home,
       XDG_CACHE_HOME: join(home, 'cache'),
       XDG_CONFIG_HOME: join(home, 'config'),
@@ -115,7 +116,7 @@ describe('the Debian package', () => {
     run('appstreamcli', ['validate', '--no-net', '--strict', join(root, `usr/share/metainfo/${APP_ID}.metainfo.xml`)]);
   });
 
-  test('the unpacked program passes the version gate, with every QML module it imports named in Depends', async () => {
+  test('the unpacked program passes the version gate, with every QML module and plugin it loads named in Depends', async () => {
     const standin = await startStandin({ port });
     const home = join(scratch, 'home');
     mkdirSync(home);
@@ -134,17 +135,24 @@ describe('the Debian package', () => {
     // Pictures and fonts found in the unpacked root: nothing the program asked for was missing.
     assert.doesNotMatch(output.stderr, /Cannot open|cannot load font|No such file/, output.stderr);
 
-    // The modules the QML engine loaded from the system, each owned by a Debian package that the package depends on.
-    const qmldirs = new Set([...output.stderr.matchAll(/\/usr\/lib\/[^"\s]*\/qt6\/qml\/[^"\s]*\/qmldir/g)].map((m) => m[0]));
-    assert.ok(qmldirs.size > 0, `the import trace names the modules loaded:\n${output.stderr}`);
+    // What Qt loaded from the system at run time: QML modules (their qmldir files) and plugins (platform, image
+    // formats, icon engines, TLS, QML plugins). Each file's Debian package must be one the package depends on.
+    const loaded = new Set([
+      ...[...output.stderr.matchAll(/\/usr\/lib\/[^"\s]*\/qt6\/qml\/[^"\s]*\/qmldir/g)].map((m) => m[0]),
+      ...[...output.stderr.matchAll(/"(\/usr\/lib\/[^"]*\/qt6\/[^"]*\.so)" loaded library/g)].map((m) => m[1]),
+    ]);
+    assert.ok(
+      [...loaded].some((file) => file.endsWith('/qmldir')) && [...loaded].some((file) => file.includes('imageformats')),
+      `the traces name the modules and plugins loaded:\n${output.stderr}`,
+    );
     const depends = run('dpkg-deb', ['-f', deb, 'Depends'])
       .split(',')
       .map((item) => item.trim());
-    for (const qmldir of qmldirs) {
-      const owner = run('dpkg', ['-S', qmldir]).split(':')[0];
+    for (const file of loaded) {
+      const owner = run('dpkg', ['-S', file]).split(':')[0];
       assert.ok(
         depends.some((item) => item.split('|').some((choice) => choice.trim().split(' ')[0] === owner)),
-        `${qmldir} comes from ${owner}, which Depends does not name: ${depends.join(', ')}`,
+        `${file} comes from ${owner}, which Depends does not name: ${depends.join(', ')}`,
       );
     }
     assert.ok(depends.some((item) => item.startsWith('libqt6quick6')), `shared libraries found: ${depends}`);
