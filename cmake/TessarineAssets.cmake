@@ -1,6 +1,8 @@
-# The program finds its pictures, fonts and icons in assets/ beside its binary. Fonts and icons come from
-# npm packages that scripts/setup.sh installs into assets/vendor; each family travels with its licence.
+# The program finds its pictures, fonts and icons in assets/ beside its binary in the build tree, and in
+# TESSARINE_INSTALLED_ASSETS_PARENT/assets once installed. Fonts and icons come from npm packages that
+# scripts/setup.sh installs into assets/vendor; each family travels with its licence.
 set(TESSARINE_ASSETS_OUTPUT "${CMAKE_BINARY_DIR}/app")
+set(TESSARINE_INSTALLED_ASSETS_PARENT "${CMAKE_INSTALL_DATADIR}/tessarine")
 set(vendor "${PROJECT_SOURCE_DIR}/assets/vendor/node_modules")
 if(NOT EXISTS "${vendor}/@fontsource/merriweather/package.json")
     message(FATAL_ERROR "Fonts and icons are missing: run scripts/setup.sh first (it installs assets/vendor)")
@@ -39,6 +41,7 @@ foreach(family Merriweather Pacifico ProtestRevolution ProtestRiot)
             COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/fonts-woff2/${stem}.ttf" "${output}"
             DEPENDS "${vendor}/@fontsource/${package}/files/${stem}.woff2" VERBATIM)
         list(APPEND font_outputs "${output}")
+        install(FILES "${output}" DESTINATION "${TESSARINE_INSTALLED_ASSETS_PARENT}/assets/fonts/${family}")
     endforeach()
     list(APPEND asset_pairs "${vendor}/@fontsource/${package}/LICENSE|assets/fonts/${family}/LICENSE")
 endforeach()
@@ -58,5 +61,7 @@ foreach(pair IN LISTS asset_pairs)
     add_custom_command(OUTPUT "${output}" COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${output}"
         DEPENDS "${source}" VERBATIM)
     list(APPEND asset_outputs "${output}")
+    get_filename_component(folder "${destination}" DIRECTORY)
+    install(FILES "${source}" DESTINATION "${TESSARINE_INSTALLED_ASSETS_PARENT}/${folder}")
 endforeach()
 add_custom_target(tessarine_assets ALL DEPENDS ${asset_outputs} ${font_outputs})

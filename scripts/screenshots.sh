@@ -2,13 +2,20 @@
 # Runs the release build under a virtual X display against the local stand-in and saves a screenshot
 # of each screen it reaches into screenshots/. The main screen's shot is also copied to
 # docs/screenshot.png, which the README shows. Everything here is generated: run it again after a change.
+# With QT_SCALE_FACTOR set (1.5, 2, ...) the display grows to match and the shots go to screenshots/scale-<factor>/
+# instead, docs/ untouched: how the program looks on a high-density screen.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 port=8443 # the port of the default build settings, which the release binary points at
 # TESSARINE_BINARY picks an already built binary (with the default settings) and skips the build.
 binary=${TESSARINE_BINARY:-build/release/app/tessarine}
+scale=${QT_SCALE_FACTOR:-1}
 shots=screenshots
+[ "$scale" = 1 ] || shots=screenshots/scale-$scale
+px() { # logical pixels to the display's
+    awk -v value="$1" -v scale="$scale" 'BEGIN { printf "%d", value * scale }'
+}
 
 if [ -z "${TESSARINE_SCREENSHOTS_INNER:-}" ]; then
     scripts/setup.sh
@@ -20,7 +27,7 @@ if [ -z "${TESSARINE_SCREENSHOTS_INNER:-}" ]; then
     mkdir -p "$shots" docs
     rm -f "$shots"/*.png
     export TESSARINE_SCREENSHOTS_INNER=1
-    exec xvfb-run -a -s "-screen 0 1600x1000x24" env STANDIN_PORT="$port" standin/with-standin.sh "$0"
+    exec xvfb-run -a -s "-screen 0 $(px 1600)x$(px 1000)x24" env STANDIN_PORT="$port" standin/with-standin.sh "$0"
 fi
 
 # From here on: inside the virtual display, with the stand-in answering on $port. The app gets a home of its
@@ -86,16 +93,19 @@ shot() {
     echo "screenshots: $shots/$1.png"
 }
 
-click_at() { # x and y in pixels from the window's top-left corner
+click_on_display() { # x and y in the display's pixels from the window's top-left corner
     xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+click_at() { # x and y in the window's logical pixels
+    click_on_display "$(px "$1")" "$(px "$2")"
 }
 click_tab() { # the bottom navigation bar: four equal items along the window's bottom edge
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    click_at $((WIDTH * (2 * $1 + 1) / 8)) $((HEIGHT - 28))
+    click_on_display $((WIDTH * (2 * $1 + 1) / 8)) $((HEIGHT - $(px 28)))
 }
 click_search() { # the app bar's only action sits at its right end
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    click_at $((WIDTH - 28)) 28
+    click_on_display $((WIDTH - $(px 28))) "$(px 28)"
 }
 
 # While the version check is pending, the window shows only a spinner.
@@ -108,7 +118,7 @@ control reset '{}'
 # The catalogue: each tab in turn, then the search placeholder.
 start_app fetched
 shot system
-cp "$shots/system.png" docs/screenshot.png
+[ "$scale" != 1 ] || cp "$shots/system.png" docs/screenshot.png
 click_tab 1
 shot movies 4
 click_tab 2
@@ -132,7 +142,7 @@ wait_for test -s "$home/Documents/mybox.hive"
 click_at 240 284
 wait_for grep -q '^Email: ' "$out"
 shot signin 1
-cp "$shots/signin.png" docs/signin.png
+[ "$scale" != 1 ] || cp "$shots/signin.png" docs/signin.png
 stop_app
 
 # A service that reports another version leads to the outdated screen.

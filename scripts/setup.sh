@@ -18,6 +18,9 @@ apt_packages=(
   strace jq
   # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened.
   woff2
+  # The desktop files: icons drawn at build time, entry and metainfo checked by the package test; the package's
+  # dependencies are computed by dpkg-shlibdeps (dpkg-dev).
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
   # The Windows side of the store: cross-built with mingw-w64 (GoogleTest from the googletest sources above), run
   # under Wine.
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 wine

@@ -11,8 +11,11 @@ import Tessarine
 ApplicationWindow {
     id: window
 
+    // The default size, fitted to the screen when it is smaller; the last run's size and place win over both.
     width: 480
     height: 860
+    minimumWidth: 360
+    minimumHeight: 560
     visible: true
     title: body.item && body.item.title !== undefined ? body.item.title : ""
     locale: Qt.locale("en_US")
@@ -29,6 +32,10 @@ ApplicationWindow {
             else
                 body.setSource("OutdatedApplication.qml");
         }
+    }
+
+    WindowPlacement {
+        window: window
     }
 
     Loader {

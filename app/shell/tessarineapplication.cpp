@@ -18,7 +18,9 @@
 #include "store/posixfilesystem.h"
 #endif
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -27,9 +29,32 @@
 
 namespace tessarine {
 
+namespace {
+
+// The folder holding assets/: beside the program in a build tree, under the data folder once installed.
+QString folderHoldingAssets()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    if (programDir.exists(QStringLiteral("assets")))
+        return programDir.path();
+    return QDir::cleanPath(programDir.filePath(QStringLiteral(TESSARINE_INSTALLED_ASSETS_PARENT)));
+}
+
+// Names the program once for the desktop (its entry, its icon). The application name is the installed program's own,
+// so the user's data, cache and config folders stay where every build has kept them (the protection key among them).
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tessarine"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tessarine.Tessarine"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.tessarine.Tessarine.svg")));
+}
+
+} // namespace
+
 int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicationEngine &)> &loaded)
 {
     QGuiApplication application(argc, argv);
+    nameApplication();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
@@ -38,7 +63,7 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
 
     const Settings settings = Settings::builtIn();
 
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString assetsParent = folderHoldingAssets();
 
     QtTimerSource timers;
     QNetworkAccessManager network;
@@ -72,10 +97,13 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
         .pictures = &pictures,
         .embeddedWebView = &embeddedWebView,
         .documentsFolder = platform.documentsFolder,
-        .assetsRoot = QUrl::fromLocalFile(programDir + QLatin1Char('/')),
+        .assetsRoot = QUrl::fromLocalFile(assetsParent + QLatin1Char('/')),
     });
 
     QQmlApplicationEngine engine;
+    // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
+    // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
+    engine.addImportPath(QStringLiteral("qrc:/"));
     AppServices::provide(engine, services);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
@@ -85,7 +113,7 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
     const QUrl rootView(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml"));
     const QQmlComponent rootViewTypes(&engine, rootView, QQmlComponent::Asynchronous);
     trustExtraRoots(QSslCertificate::fromData(settings.extraRootsPem, QSsl::Pem));
-    loadFonts(programDir + QStringLiteral("/assets"));
+    loadFonts(assetsParent + QStringLiteral("/assets"));
     engine.load(rootView);
     if (loaded)
         loaded(engine);
