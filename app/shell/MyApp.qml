@@ -29,7 +29,7 @@ ApplicationWindow {
         id: pending
 
         Item {
-            BusyIndicator {
+            LoadingSpinner {
                 anchors.centerIn: parent
                 running: true
             }

@@ -38,6 +38,8 @@ Rectangle {
                 fillMode: NetworkPicture.PreserveAspectCrop
                 diskCache: false
                 source: bar.greeting ? bar.greeting.picture : ""
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Picture of " + (bar.greeting ? bar.greeting.name : "")
             }
         }
 

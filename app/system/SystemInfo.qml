@@ -33,7 +33,7 @@ HorizontalDragDetector {
         wrapMode: Text.Wrap
     }
 
-    BusyIndicator {
+    LoadingSpinner {
         objectName: "spinner"
         anchors.centerIn: parent
         visible: systemState.content === SystemInfoState.LoadingContent
@@ -66,6 +66,8 @@ HorizontalDragDetector {
                 horizontalAlignment: Image.AlignHCenter
                 verticalAlignment: Image.AlignVCenter
                 opacity: 0.3
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Background picture"
             }
         }
 
