@@ -126,6 +126,8 @@ Item {
             color: "white"
             font.weight: Font.Black
             font.family: "ProtestRevolution"
+            // The card itself is named by the title.
+            Accessible.ignored: true
 
             TapHandler {
                 onTapped: card.showMovieDetailsOverlay()

@@ -31,6 +31,7 @@ HorizontalDragDetector {
         text: systemState.errorText
         color: "white"
         wrapMode: Text.Wrap
+        Accessible.name: text
     }
 
     LoadingSpinner {
@@ -78,6 +79,7 @@ HorizontalDragDetector {
             color: "white"
             font.pixelSize: 64
             font.family: "ProtestRevolution"
+            Accessible.name: "Tessarine"
         }
 
         Text {
@@ -88,6 +90,7 @@ HorizontalDragDetector {
             color: "white"
             font.pixelSize: 12
             font.family: "ProtestRiot"
+            Accessible.name: text
         }
     }
 }
