@@ -51,6 +51,8 @@ Rectangle {
             font.pixelSize: 16
             color: "#de000000"
             elide: Text.ElideRight
+            // Plain text is kept from a screen reader unless it is named.
+            Accessible.name: text
         }
     }
 }

@@ -171,10 +171,11 @@ class AccessibilityProbe : public QObject {
     Q_OBJECT
 
 public:
-    // Every visible control, picture and keyboard stop under `root` (a window or an item), as
-    // { item, role, name, missing }: `missing` when a screen reader would be left without its role or name.
-    // Containers of other controls need only a role, and a bare Control, a frame that Qt gives no role, neither;
-    // the inside of a button, a field or a spinner is the control's own and is not walked.
+    // Every visible control, picture, text and keyboard stop under `root` (a window or an item), as
+    // { item, role, name, missing }: `missing` when a screen reader would be left without its role or name, or
+    // would not hear a text at all. Containers of other controls need only a role, and a bare Control, a frame
+    // that Qt gives no role, neither; what is hidden from the reader on purpose is left out; the inside of a
+    // button, a field or a spinner is the control's own and is not walked.
     Q_INVOKABLE QVariantList items(QObject *root) const
     {
         // Controls tell their roles and names once a screen reader is about, which the offscreen platform never
@@ -196,21 +197,38 @@ private:
         return meta->className();
     }
 
+    // The item's Accessible, once QML or the item itself has made it.
+    static const QObject *accessibleAttached(const QQuickItem *item)
+    {
+        const QObjectList children = item->children();
+        for (const QObject *child : children) {
+            if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+                return child;
+        }
+        return nullptr;
+    }
+
     static void collect(QQuickItem *item, QVariantList &found)
     {
         if (!item || !item->isVisible() || item->opacity() == 0)
             return;
+        const QObject *attached = accessibleAttached(item);
+        const bool ignored = attached && attached->property("ignored").toBool();
         const bool control = item->inherits("QQuickControl") || item->inherits("QQuickTextInput");
         const bool picture = item->inherits("QQuickImage") || qobject_cast<NetworkPicture *>(item);
-        if (control || picture || item->activeFocusOnTab()) {
+        const bool text = item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty();
+        if (!ignored && (control || picture || text || item->activeFocusOnTab())) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
             const QAccessible::Role role = accessible ? accessible->role() : QAccessible::NoRole;
             const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
             const bool container = item->inherits("QQuickPane") || item->inherits("QQuickContainer")
                 || item->inherits("QQuickScrollIndicator");
             const bool frame = qstrcmp(nativeClassName(item), "QQuickControl") == 0;
-            const bool missing = !frame
-                && (role == QAccessible::NoRole || role == QAccessible::Client || (!container && name.isEmpty()));
+            // A plain text reaches a screen reader only with an Accessible of its own; a Label makes its own.
+            const bool unheard = text && !attached;
+            const bool missing = unheard
+                || (!frame
+                    && (role == QAccessible::NoRole || role == QAccessible::Client || (!container && name.isEmpty())));
             found.append(QVariantMap { { QStringLiteral("item"), QVariant::fromValue<QObject *>(item) },
                 { QStringLiteral("role"), int(role) }, { QStringLiteral("name"), name },
                 { QStringLiteral("missing"), missing } });

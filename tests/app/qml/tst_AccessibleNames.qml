@@ -5,7 +5,8 @@ import TessarineTest
 import "catalogue.js" as Answers
 
 // What a screen reader is told on each screen: every visible control, picture and keyboard stop in the
-// window has a role and (but for containers) a name, and the names are the ones a user hears.
+// window has a role and (but for containers) a name, every text is heard, and the names are the ones a user
+// hears.
 TestCase {
     id: testCase
 
@@ -123,7 +124,7 @@ TestCase {
         SignIn.greet({ name: "Ada", email: "ada@example.test", picture: Pictures.base.toString() + "avatar-ada/" });
         checkWindow([[Accessible.Button, "Search"], [Accessible.PageTab, "System"], [Accessible.PageTab, "Movies"],
                      [Accessible.PageTab, "Series"], [Accessible.PageTab, "Pro"],
-                     [Accessible.Graphic, "Picture of Ada"]]);
+                     [Accessible.Graphic, "Picture of Ada"], [Accessible.StaticText, "Ada"]]);
     }
 
     function test_theSearchViewWithItsRows() {
@@ -141,7 +142,7 @@ TestCase {
         return [
             { tag: "loading", answer: { stall: true }, expected: [[Accessible.Indicator, "Loading"]] },
             { tag: "data", answer: '{"data":{"__typename":"Query","totalsize":1234,"version":"v3.0.0"}}',
-              expected: [[Accessible.Graphic, "Background picture"]] },
+              expected: [[Accessible.Graphic, "Background picture"], [Accessible.StaticText, "Tessarine"]] },
         ];
     }
 
