@@ -77,7 +77,10 @@ Item {
                 flickable: rows
                 // The focus on the last row scrolls to the very end, which grows the list as a scroll there does.
                 onFocusedItemChanged: {
-                    if (focusedItem && rows.indexAt(0, focusedItem.mapToItem(rows.contentItem, 0, 0).y) === rows.count - 1)
+                    if (!focusedItem)
+                        return;
+                    const row = rows.indexAt(0, focusedItem.mapToItem(rows.contentItem, 0, 0).y);
+                    if (row === rows.count - 1)
                         rows.positionViewAtEnd();
                 }
             }

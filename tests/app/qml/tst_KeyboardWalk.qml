@@ -136,8 +136,8 @@ TestCase {
             case "allSeriesNames":
                 return Answers.data({ allSeriesNames: names });
             case "series":
-                return Answers.data({ series: Answers.series(variables.seriesName,
-                                                             Answers.names(variables.seriesName + " episode", episodes)) });
+                const children = Answers.names(variables.seriesName + " episode", episodes);
+                return Answers.data({ series: Answers.series(variables.seriesName, children) });
             case "movieseries":
                 return Answers.data({ movieseries: Answers.movie(variables.movieName) });
             default:
@@ -176,7 +176,8 @@ TestCase {
 
     function test_theAppBarAndTheTabs() {
         const screen = createTemporaryObject(screenComponent, testCase);
-        const stops = ["searchButton", "tabSystem", "tabMovies", "tabSeries", "tabPro"].map(name => child(screen, name));
+        const stops = ["searchButton", "tabSystem", "tabMovies", "tabSeries", "tabPro"]
+                      .map(name => child(screen, name));
         walk(stops);
         tab();
         compare(focused(), stops[0], "round again");
@@ -203,9 +204,14 @@ TestCase {
         const search = screen.body.item;
         compare(search.objectName, "searchView");
         const field = child(search, "searchField");
-        walk(["tabSystem", "tabMovies", "tabSeries", "tabPro"].map(name => child(screen, name)).concat([field]));
         const outline = child(search, "searchFocus");
-        verify(outline.visible, "the field's focus shows");
+        mouseClick(field);
+        verify(field.activeFocus);
+        verify(!outline.visible, "a tap shows no focus outline");
+        closeWith(Qt.Key_Escape, () => search.viewOpen);
+        searchButton.forceActiveFocus(Qt.TabFocusReason);
+        walk(["tabSystem", "tabMovies", "tabSeries", "tabPro"].map(name => child(screen, name)).concat([field]));
+        verify(outline.visible, "the field's keyboard focus shows");
 
         keyClick(Qt.Key_M);
         tryVerify(() => search.viewOpen && search.suggestionList.count === 5, 2000, "the rows show");
@@ -265,22 +271,31 @@ TestCase {
         verify(!child(cards[1], "focusOutline").visible, "the outline leaves with the focus");
     }
 
+    // The click itself is the last row: it opens the same overlay, and leaves the card without focus or outline.
     function test_aCardOpensItsOverlayAsAClickDoes_data() {
-        return pressKeys.map(key => ({ tag: "key " + key, key: key }));
+        return pressKeys.map(key => ({ tag: "key " + key, key: key })).concat([{ tag: "click" }]);
     }
 
     function test_aCardOpensItsOverlayAsAClickDoes(data) {
         const names = serve(2);
         const list = rowsOf(makeTab(moviesTab));
         const card = movieCard(list, 1);
-        card.forceActiveFocus(Qt.TabFocusReason);
-        keyClick(data.key);
+        if (data.key) {
+            card.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(data.key);
+        } else {
+            mouseClick(child(card, "title"));
+        }
         const overlay = child(card, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         compare(overlay.title, names[1]);
         compare(overlay.pictureList, card.cardState.pictureList);
         closeWith(Qt.Key_Escape, () => findChild(card, "detailsOverlay") !== null);
-        tryCompare(card, "activeFocus", true, 2000, "the focus is back on the card");
+        if (data.key)
+            tryCompare(card, "activeFocus", true, 2000, "the focus is back on the card");
+        else
+            verify(!card.activeFocus);
+        compare(child(card, "focusOutline").visible, card.activeFocus);
     }
 
     function test_theOverlayFromTheKeyboard() {
@@ -293,7 +308,8 @@ TestCase {
         const overlay = child(card, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         const content = overlay.contentItem;
-        const stops = ["carousel", "getMovieButton", "telegramButton", "reportButton"].map(name => child(content, name));
+        const stops = ["carousel", "getMovieButton", "telegramButton", "reportButton"]
+                      .map(name => child(content, name));
         walk(stops);
         walk([stops[0]]);
         walk(stops.slice().reverse(), true);
