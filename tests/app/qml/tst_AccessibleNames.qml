@@ -142,7 +142,7 @@ TestCase {
         return [
             { tag: "loading", answer: { stall: true }, expected: [[Accessible.Indicator, "Loading"]] },
             { tag: "data", answer: '{"data":{"__typename":"Query","totalsize":1234,"version":"v3.0.0"}}',
-              expected: [[Accessible.Graphic, "Background picture"], [Accessible.StaticText, "Tessarine"]] },
+              expected: [[Accessible.Graphic, "Background picture 1 of 4"], [Accessible.StaticText, "Tessarine"]] },
         ];
     }
 

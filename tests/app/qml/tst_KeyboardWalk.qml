@@ -36,6 +36,12 @@ TestCase {
     }
 
     Component {
+        id: systemTab
+
+        SystemInfo {}
+    }
+
+    Component {
         id: moviesTab
 
         MovieListView {}
@@ -244,6 +250,23 @@ TestCase {
         compare(screen.body.item.objectName, "systemView");
         compare(focused(), searchButton);
         verify(searchButton.visualFocus);
+    }
+
+    // The arrows change the picture as swipes do: Right as a swipe to the left, Left as one to the right.
+    function test_theSystemTabsPictures() {
+        Catalogue.respondWith(() => '{"data":{"__typename":"Query","totalsize":1234,"version":"v3.0.0"}}');
+        const made = makeTab(systemTab);
+        const content = child(made.view, "content");
+        tryVerify(() => content.visible, 5000, "the data shows");
+        const systemState = made.view.systemState;
+        tab();
+        compare(focused(), content);
+        verify(child(content, "focusOutline").visible);
+        keyClick(Qt.Key_Right);
+        compare(systemState.asset, "assets/asset4.png");
+        keyClick(Qt.Key_Left);
+        keyClick(Qt.Key_Left);
+        compare(systemState.asset, "assets/car3.jpg");
     }
 
     // The list starts with four rows, more than the view holds; the focus reaching the fourth scrolls it to its
