@@ -9,6 +9,8 @@ Popup {
     id: view
 
     property url source
+    // The movie's title, for a screen reader.
+    property string title
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -24,6 +26,7 @@ Popup {
     contentItem: PictureElement {
         objectName: "fullScreenPicture"
         source: view.source
+        description: "Poster of " + view.title
         radius: 0
         space: Qt.size(view.parent ? view.parent.width : 0, view.parent ? view.parent.height : 0)
 

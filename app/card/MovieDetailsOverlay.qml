@@ -6,6 +6,7 @@ import Tessarine
 // The details overlay: a page over the whole window, black at 0.8, closed only by Escape. It keeps the
 // picture list, title and size it was opened with; the Report button follows the card's state, so a
 // report that succeeds while the overlay is open turns it into the grey, disabled "Reported" at once.
+// Tab goes round the carousel and the buttons, and the arrows turn the carousel wherever the focus is.
 Popup {
     id: overlay
 
@@ -25,7 +26,7 @@ Popup {
     dim: true
     // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
     focus: true
-    onOpened: forceActiveFocus()
+    onOpened: contentItem.forceActiveFocus()
     closePolicy: Popup.CloseOnEscape
     padding: 0
 
@@ -39,6 +40,7 @@ Popup {
 
         FullScreenPicture {
             objectName: "fullScreenView"
+            title: overlay.title
             onOpened: ++overlay.fullScreenViews
             onClosed: {
                 --overlay.fullScreenViews;
@@ -48,6 +50,11 @@ Popup {
     }
 
     contentItem: Item {
+        Accessible.role: Accessible.Grouping
+        Accessible.name: overlay.title
+        Keys.onLeftPressed: carousel.turnPageByHand(-1)
+        Keys.onRightPressed: carousel.turnPageByHand(1)
+
         Column {
             id: column
 
@@ -60,6 +67,8 @@ Popup {
             }
 
             PictureCarousel {
+                id: carousel
+
                 objectName: "carousel"
                 width: column.width
                 height: implicitHeight

@@ -3,8 +3,9 @@ import QtQuick.Controls.Material
 import Tessarine
 
 // A movie card: the first picture and the title, either of which opens the details overlay; a long
-// press on the picture opens it full screen. The state lives as long as this card, so a list must not
-// hand the card to another movie's place (ListView's reuseItems stays off).
+// press on the picture opens it full screen. From the keyboard the card is one stop that Enter or Space
+// opens, and the focus comes back to it when the overlay closes. The state lives as long as this card,
+// so a list must not hand the card to another movie's place (ListView's reuseItems stays off).
 Item {
     id: card
 
@@ -13,6 +14,13 @@ Item {
 
     implicitWidth: cardState.validRecord ? content.implicitWidth : invalidText.implicitWidth
     implicitHeight: cardState.validRecord ? content.implicitHeight : invalidText.implicitHeight
+    activeFocusOnTab: cardState.validRecord
+    Keys.onReturnPressed: showMovieDetailsOverlay()
+    Keys.onEnterPressed: showMovieDetailsOverlay()
+    Keys.onSpacePressed: showMovieDetailsOverlay()
+    Accessible.role: cardState.validRecord ? Accessible.Button : Accessible.StaticText
+    Accessible.name: cardState.validRecord ? cardState.title : invalidText.text
+    Accessible.onPressAction: showMovieDetailsOverlay()
 
     MovieDetailsWidgetState {
         id: cardState
@@ -26,6 +34,12 @@ Item {
             title: cardState.title,
             sizeLine: cardState.sizeLine
         });
+        if (card.activeFocus)
+            overlay.closed.connect(() => {
+                // An overlay also closes when the card is being destroyed.
+                if (card)
+                    card.forceActiveFocus(Qt.PopupFocusReason);
+            });
         overlay.open();
     }
 
@@ -44,6 +58,7 @@ Item {
 
         FullScreenPicture {
             objectName: "fullScreenView"
+            title: cardState.title
             onClosed: destroy()
         }
     }
@@ -76,6 +91,7 @@ Item {
             height: implicitHeight
             space: Qt.size(card.width, Infinity)
             source: cardState.pictureList.length > 0 ? cardState.pictureList[0] : ""
+            description: "Poster of " + cardState.title
             onLongPressed: fullScreenComponent.createObject(card, { source: source }).open()
 
             TapHandler {
@@ -110,10 +126,19 @@ Item {
             color: "white"
             font.weight: Font.Black
             font.family: "ProtestRevolution"
+            // The card itself is named by the title.
+            Accessible.ignored: true
 
             TapHandler {
                 onTapped: card.showMovieDetailsOverlay()
             }
         }
+    }
+
+    FocusOutline {
+        objectName: "focusOutline"
+        anchors.margins: 2
+        shown: card.activeFocus
+        cornerRadius: 11
     }
 }

@@ -3,7 +3,9 @@ import Tessarine
 
 // The details overlay's carousel: pages 0.8 of its width, 9/16 of its width high, endless both ways,
 // snapping to whole pages, dragged by mouse or touch, auto-playing every 4 s, the centre page the largest.
-// A long press on a page asks for that picture full screen; a tap does nothing.
+// A long press on a page asks for that picture full screen; a tap does nothing. From the keyboard the
+// carousel is one stop: Enter or Space asks for the centre page full screen, and the arrows of whatever
+// holds it turn the pages (turnPage).
 PathView {
     id: view
 
@@ -36,14 +38,48 @@ PathView {
 
     readonly property int pageCount: carouselState.pageCount
 
+    activeFocusOnTab: pageCount > 0
+    Keys.onReturnPressed: showCentrePage()
+    Keys.onEnterPressed: showCentrePage()
+    Keys.onSpacePressed: showCentrePage()
+    Accessible.role: Accessible.List
+    Accessible.name: pageCount > 0 ? pageName(currentIndex) : "No pictures"
+
+    // "Picture i of n", counting the pictures rather than the pages that repeat them.
+    function pageName(page) {
+        const count = pictureList.length;
+        return "Picture " + (page % count + 1) + " of " + count;
+    }
+
+    function showCentrePage() {
+        view.fullScreenRequested(carouselState.pictureAt(view.currentIndex));
+    }
+
+    // Moves `step` pages on from the page nearest the scroll position: 1 brings the right-hand neighbour to
+    // the centre, as auto-play does, and -1 the left-hand one.
+    function turnPage(step) {
+        pageTurn.from = Math.round(view.offset);
+        pageTurn.to = pageTurn.from - step;
+        pageTurn.restart();
+    }
+
+    // A page turned by hand from the keyboard: the next automatic turn waits a whole interval.
+    function turnPageByHand(step) {
+        turnPage(step);
+        carouselState.turnedByHand();
+    }
+
     PictureCarouselState {
         id: carouselState
 
-        onAdvance: {
-            pageTurn.from = Math.round(view.offset);
-            pageTurn.to = pageTurn.from - 1;
-            pageTurn.restart();
-        }
+        onAdvance: view.turnPage(1)
+    }
+
+    FocusOutline {
+        objectName: "focusOutline"
+        z: 1
+        anchors.margins: 3
+        shown: view.activeFocus
     }
 
     // The fast-out-slow-in curve.
@@ -77,6 +113,7 @@ PathView {
         width: view.pageWidth
         height: view.height
         source: carouselState.pictureAt(index)
+        description: view.pageName(index)
         scale: carouselState.pageScale(distance)
         onLongPressed: view.fullScreenRequested(source)
     }

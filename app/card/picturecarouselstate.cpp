@@ -86,6 +86,12 @@ void PictureCarouselState::pointerReleased()
     scheduleTick();
 }
 
+void PictureCarouselState::turnedByHand()
+{
+    if (m_playing)
+        scheduleTick();
+}
+
 void PictureCarouselState::scheduleTick()
 {
     const quint64 generation = ++m_generation;

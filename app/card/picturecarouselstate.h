@@ -44,6 +44,8 @@ public:
 
     Q_INVOKABLE void pointerPressed();
     Q_INVOKABLE void pointerReleased();
+    // A page turned from the keyboard: the ticks start again from the beginning, unless a pointer holds them.
+    Q_INVOKABLE void turnedByHand();
 
     // Starts auto-play on `timers`; QML-made carousels take their engine's timers once complete.
     void start(TimerSource &timers);

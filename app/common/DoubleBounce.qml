@@ -9,6 +9,8 @@ Item {
 
     implicitWidth: 50
     implicitHeight: 50
+    Accessible.role: Accessible.Animation
+    Accessible.name: "Loading"
 
     SequentialAnimation on t {
         running: bounce.visible

@@ -43,7 +43,7 @@ Item {
                     text: "Accessing the server"
                 }
 
-                BusyIndicator {
+                LoadingSpinner {
                     anchors.horizontalCenter: parent.horizontalCenter
                     running: true
                 }
@@ -72,6 +72,18 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             cacheBuffer: growingList.preparedBeyondView
             Component.onCompleted: growingList.listState._scrollController = rows
+
+            KeepFocusInView {
+                flickable: rows
+                // The focus on the last row scrolls to the very end, which grows the list as a scroll there does.
+                onFocusedItemChanged: {
+                    if (!focusedItem)
+                        return;
+                    const row = rows.indexAt(0, focusedItem.mapToItem(rows.contentItem, 0, 0).y);
+                    if (row === rows.count - 1)
+                        rows.positionViewAtEnd();
+                }
+            }
         }
     }
 }

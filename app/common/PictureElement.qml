@@ -12,6 +12,8 @@ Item {
     // The largest size the picture may take; it is never drawn larger than its natural size.
     property size space: Qt.size(width, height)
     property real radius: 14
+    // What a screen reader says of the picture.
+    property string description
     readonly property alias status: picture.status
 
     signal longPressed
@@ -29,6 +31,8 @@ Item {
         anchors.fill: parent
         radius: element.radius
         source: element.source
+        Accessible.role: Accessible.Graphic
+        Accessible.name: element.description
     }
 
     PictureLoadingIndicator {
@@ -45,6 +49,8 @@ Item {
         source: AppServices.asset("assets/icons/error.svg")
         sourceSize: Qt.size(24, 24)
         color: "white"
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "Picture not available"
     }
 
     TapHandler {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Shapes
+import Tessarine
 
 // A picture's loading indicator: a circle filled to `fraction` (0 to 1) when the share received is known,
 // a spinner when `fraction` is negative. Qt Quick has no determinate circular indicator, so the circle
@@ -14,7 +15,7 @@ Item {
     implicitWidth: 36
     implicitHeight: 36
 
-    BusyIndicator {
+    LoadingSpinner {
         objectName: "spinner"
         anchors.fill: parent
         visible: !indicator.determinate
@@ -26,6 +27,8 @@ Item {
         anchors.fill: parent
         anchors.margins: 4
         visible: indicator.determinate
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: "Loading"
 
         ShapePath {
             strokeColor: Material.accentColor

@@ -13,6 +13,11 @@ Button {
     property color labelColor: "white"
 
     font.capitalization: Font.MixedCase
+    // Named by its label also for a screen reader that starts after the button was made.
+    Accessible.name: text
+    // Space presses a button on every desktop; Enter does too here, as it does on a card.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Text {
         text: button.text
@@ -42,14 +47,9 @@ Button {
         }
 
         // The keyboard focus, visible whatever the colour.
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
-            color: "transparent"
-            border.width: 2
-            border.color: "white"
-            visible: button.visualFocus
+        FocusOutline {
+            shown: button.visualFocus
+            cornerRadius: parent.radius
         }
     }
 }

@@ -33,7 +33,7 @@ Item {
     Component {
         id: spinner
 
-        BusyIndicator {
+        LoadingSpinner {
             objectName: "episodeSpinner"
             running: true
         }

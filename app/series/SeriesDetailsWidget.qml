@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Material
 import Tessarine
 
-// A series card: the title opens and closes the episodes; an open card shows them 3 at a time and ends in
-// "Load More" (a spinner during its pause) while some remain.
+// A series card: the title (a tap, or Enter or Space on it) opens and closes the episodes; an open card
+// shows them 3 at a time and ends in "Load More" (a spinner during its pause) while some remain.
 Column {
     id: card
 
@@ -17,14 +17,37 @@ Column {
         childNames: card.childNames
     }
 
-    Label {
+    // The title as one keyboard stop; a screen reader takes any text for static text, so the button it
+    // announces is this item around the label.
+    Item {
+        id: title
+
         objectName: "seriesTitle"
-        text: card.seriesName
-        font.pixelSize: 18
-        font.weight: Font.Bold
+        width: label.implicitWidth
+        height: label.implicitHeight
+        activeFocusOnTab: true
+        Keys.onReturnPressed: cardState.toggleExpanded()
+        Keys.onEnterPressed: cardState.toggleExpanded()
+        Keys.onSpacePressed: cardState.toggleExpanded()
+        Accessible.role: Accessible.Button
+        Accessible.name: card.seriesName
+        Accessible.onPressAction: cardState.toggleExpanded()
+
+        Label {
+            id: label
+
+            text: card.seriesName
+            font.pixelSize: 18
+            font.weight: Font.Bold
+            Accessible.ignored: true
+        }
 
         TapHandler {
             onTapped: cardState.toggleExpanded()
+        }
+
+        FocusOutline {
+            shown: title.activeFocus
         }
     }
 
@@ -50,7 +73,7 @@ Column {
     Component {
         id: pauseSpinner
 
-        BusyIndicator {
+        LoadingSpinner {
             objectName: "loadMoreSpinner"
             running: true
         }

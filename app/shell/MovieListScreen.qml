@@ -4,7 +4,8 @@ import Tessarine
 
 // The catalogue's home: app bar with the search toggle, the selected tab's view (or the search
 // placeholder), and the four-tab bar. A Loader destroys the view it stops showing, which is exactly
-// when a tab's state must be discarded; showing the same view again keeps it.
+// when a tab's state must be discarded; showing the same view again keeps it. Escape that nothing
+// inside took ends the search, as the search button does, and leaves the focus on that button.
 Page {
     id: screen
 
@@ -18,6 +19,13 @@ Page {
     readonly property alias body: body
 
     background: null
+    Keys.onEscapePressed: event => {
+        event.accepted = screenState._isSearching;
+        if (event.accepted) {
+            screenState.toggleSearch();
+            searchButton.forceActiveFocus(Qt.ShortcutFocusReason);
+        }
+    }
 
     Component.onCompleted: {
         for (const view of [searchView, ..._screens])
@@ -26,17 +34,6 @@ Page {
 
     MovieListScreenState {
         id: screenState
-    }
-
-    header: AppBar {
-        title: "Tessarine"
-
-        ToolButton {
-            objectName: "searchButton"
-            icon.source: AppServices.asset("assets/icons/search.svg")
-            icon.color: "white"
-            onClicked: screenState.toggleSearch()
-        }
     }
 
     Loader {
@@ -53,6 +50,8 @@ Page {
         anchors.bottom: parent.bottom
     }
 
+    // Declared before the header, the tab bar follows it among the page's children, and Tab follows that
+    // order: the search button, the tabs, then the tab's content.
     footer: TabBar {
         Binding on currentIndex {
             value: screenState._selectedIndex
@@ -71,8 +70,28 @@ Page {
                 font.capitalization: Font.MixedCase
                 icon.source: AppServices.asset(modelData.icon)
                 icon.color: "white"
+                // Named by its label also for a screen reader that starts after the tab was made.
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: screenState._onTabTapped(index)
             }
+        }
+    }
+
+    header: AppBar {
+        title: "Tessarine"
+
+        ToolButton {
+            id: searchButton
+
+            objectName: "searchButton"
+            icon.source: AppServices.asset("assets/icons/search.svg")
+            icon.color: "white"
+            Accessible.name: "Search"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: screenState.toggleSearch()
         }
     }
 }

@@ -58,7 +58,7 @@ ApplicationWindow {
         id: pending
 
         Item {
-            BusyIndicator {
+            LoadingSpinner {
                 anchors.centerIn: parent
                 running: true
             }

@@ -30,6 +30,8 @@ AppFrame {
                 source: AppServices.asset("assets/asset3.png")
                 sourceSize: Qt.size(width * 2, height * 2)
                 fillMode: Image.PreserveAspectFit
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "App outdated"
             }
 
             Item {

@@ -3,7 +3,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tessarine
 
-// The search placeholder: a bar whose view offers five fixed rows; choosing one only fills the bar.
+// The search placeholder: a bar whose view offers five fixed rows; choosing one only fills the bar. From
+// the keyboard, Tab goes on from the field into the open view's rows and out of the last one, Enter or
+// Space chooses a row, and Escape closes the view, handing the focus back to the field.
 Item {
     id: searchBarApp
 
@@ -15,6 +17,19 @@ Item {
 
     SearchBarAppState {
         id: searchState
+    }
+
+    // Moves the focus to row `index` of the open view, in the rows' order: before the first row lies the
+    // field, and past the last one whatever follows the field, the view closing behind the focus.
+    function focusRow(index) {
+        if (index < 0) {
+            field.forceActiveFocus(Qt.BacktabFocusReason);
+        } else if (index < suggestionList.count) {
+            suggestionList.itemAtIndex(index).forceActiveFocus(Qt.TabFocusReason);
+        } else {
+            field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+            view.close();
+        }
     }
 
     Control {
@@ -35,6 +50,14 @@ Item {
         background: Rectangle {
             radius: height / 2
             color: Material.dialogColor
+
+            // A text field tells no visual focus of its own: focus from a tap leaves no outline.
+            FocusOutline {
+                objectName: "searchFocus"
+                shown: field.activeFocus && [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason]
+                       .indexOf(field.focusReason) >= 0
+                cornerRadius: parent.radius
+            }
         }
 
         // A tap anywhere on the bar (the icon, the padding) opens the view, as a tap in the field does.
@@ -54,6 +77,8 @@ Item {
                 Layout.preferredHeight: 24
                 source: AppServices.asset("assets/icons/search.svg")
                 sourceSize: Qt.size(24, 24)
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Search"
             }
 
             TextField {
@@ -62,9 +87,19 @@ Item {
                 objectName: "searchField"
                 Layout.fillWidth: true
                 background: null
+                Accessible.name: "Search"
                 onPressed: view.open()
                 onTextEdited: view.open()
-                Keys.onEscapePressed: view.close()
+                // Escape closes an open view here; with the view closed it is left to whoever holds the bar.
+                Keys.onEscapePressed: event => {
+                    event.accepted = view.visible;
+                    view.close();
+                }
+                Keys.onTabPressed: event => {
+                    event.accepted = view.visible && suggestionList.count > 0;
+                    if (event.accepted)
+                        searchBarApp.focusRow(0);
+                }
             }
         }
     }
@@ -72,13 +107,22 @@ Item {
     Popup {
         id: view
 
+        // Whether the focus goes back to the field once the view has closed.
+        property bool returnFocus
+
         // Attached to the bar and without focus of its own, so typing goes on in the field.
         objectName: "searchView"
         parent: bar
         y: bar.height
         width: bar.width
         padding: 0
-        closePolicy: Popup.CloseOnPressOutsideParent
+        closePolicy: Popup.CloseOnPressOutsideParent | Popup.CloseOnEscape
+        // A view closed while one of its rows had the focus gives it back to the field.
+        onAboutToHide: returnFocus = activeFocus
+        onClosed: {
+            if (returnFocus)
+                field.forceActiveFocus(Qt.TabFocusReason);
+        }
 
         contentItem: ListView {
             id: suggestionList
@@ -88,9 +132,16 @@ Item {
 
             delegate: ItemDelegate {
                 required property string modelData
+                required property int index
 
                 width: ListView.view.width
                 text: modelData
+                // Named by its text also for a screen reader that starts after the row was made.
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onTabPressed: searchBarApp.focusRow(index + 1)
+                Keys.onBacktabPressed: searchBarApp.focusRow(index - 1)
                 onClicked: {
                     field.text = modelData;
                     view.close();

@@ -38,6 +38,8 @@ Rectangle {
                 fillMode: NetworkPicture.PreserveAspectCrop
                 diskCache: false
                 source: bar.greeting ? bar.greeting.picture : ""
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Picture of " + (bar.greeting ? bar.greeting.name : "")
             }
         }
 
@@ -49,6 +51,8 @@ Rectangle {
             font.pixelSize: 16
             color: "#de000000"
             elide: Text.ElideRight
+            // Plain text is kept from a screen reader unless it is named.
+            Accessible.name: text
         }
     }
 }

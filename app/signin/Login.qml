@@ -25,6 +25,10 @@ GradientDecoration {
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 
+        KeepFocusInView {
+            flickable: login.flickable
+        }
+
         Column {
             id: list
 

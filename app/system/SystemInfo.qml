@@ -33,20 +33,30 @@ HorizontalDragDetector {
         text: systemState.errorText
         color: "white"
         wrapMode: Text.Wrap
+        Accessible.name: text
     }
 
-    BusyIndicator {
+    LoadingSpinner {
         objectName: "spinner"
         anchors.centerIn: parent
         visible: systemState.content === SystemInfoState.LoadingContent
         running: visible
     }
 
+    // From the keyboard the pictures are one stop whose arrows do what a swipe does: Right brings the next
+    // picture, as a swipe to the left, and Left the one before.
     Item {
+        id: content
+
         objectName: "content"
         anchors.fill: parent
         visible: systemState.content === SystemInfoState.DataContent
         clip: true
+        activeFocusOnTab: true
+        Keys.onLeftPressed: systemState.swipeEnded(1)
+        Keys.onRightPressed: systemState.swipeEnded(-1)
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "Background picture " + (systemState._assetIndex + 1) + " of " + systemState.assetList.length
 
         // Black at 30 % in destination-atop keeps the picture's colours at 30 % opacity: over the black
         // canvas that is the picture at 30 % brightness. All four pictures stay decoded (at the tab's size),
@@ -68,6 +78,8 @@ HorizontalDragDetector {
                 horizontalAlignment: Image.AlignHCenter
                 verticalAlignment: Image.AlignVCenter
                 opacity: 0.3
+                // The stop above names the picture on show.
+                Accessible.ignored: true
             }
         }
 
@@ -78,6 +90,7 @@ HorizontalDragDetector {
             color: "white"
             font.pixelSize: 64
             font.family: "ProtestRevolution"
+            Accessible.name: "Tessarine"
         }
 
         Text {
@@ -88,6 +101,13 @@ HorizontalDragDetector {
             color: "white"
             font.pixelSize: 12
             font.family: "ProtestRiot"
+            Accessible.name: text
+        }
+
+        FocusOutline {
+            objectName: "focusOutline"
+            anchors.margins: 2
+            shown: content.activeFocus
         }
     }
 }

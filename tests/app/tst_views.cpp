@@ -1,5 +1,6 @@
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
+#include "app/common/networkpicture.h"
 #include "app/common/pictureloader.h"
 #include "app/signin/greeting.h"
 #include "platform/desktopembeddedwebview.h"
@@ -13,6 +14,7 @@
 #include "tests/support/recordingurllauncher.h"
 #include "tests/support/scriptedpermissionservice.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QJsonDocument>
@@ -20,6 +22,8 @@
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtQuickTest>
@@ -162,6 +166,82 @@ private:
     Greeting &m_greeting;
 };
 
+// What a screen reader learns of the views, read through the same accessibility interfaces it is served from.
+class AccessibilityProbe : public QObject {
+    Q_OBJECT
+
+public:
+    // Every visible control, picture, text and keyboard stop under `root` (a window or an item), as
+    // { item, role, name, missing }: `missing` when a screen reader would be left without its role or name, or
+    // would not hear a text at all. Containers of other controls need only a role, and a bare Control, a frame
+    // that Qt gives no role, neither; what is hidden from the reader on purpose is left out; the inside of a
+    // button, a field or a spinner is the control's own and is not walked.
+    Q_INVOKABLE QVariantList items(QObject *root) const
+    {
+        // Controls tell their roles and names once a screen reader is about, which the offscreen platform never
+        // reports; announcing one, as when it starts while the screen shows, makes every control there tell them.
+        QAccessible::setActive(true);
+        QVariantList found;
+        auto *window = qobject_cast<QQuickWindow *>(root);
+        collect(window ? window->contentItem() : qobject_cast<QQuickItem *>(root), found);
+        return found;
+    }
+
+private:
+    // The C++ class under the types a QML document declares.
+    static const char *nativeClassName(const QObject *object)
+    {
+        const QMetaObject *meta = object->metaObject();
+        while (meta->superClass() && QByteArray(meta->className()).contains("_QML"))
+            meta = meta->superClass();
+        return meta->className();
+    }
+
+    // The item's Accessible, once QML or the item itself has made it.
+    static const QObject *accessibleAttached(const QQuickItem *item)
+    {
+        const QObjectList children = item->children();
+        for (const QObject *child : children) {
+            if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+                return child;
+        }
+        return nullptr;
+    }
+
+    static void collect(QQuickItem *item, QVariantList &found)
+    {
+        if (!item || !item->isVisible() || item->opacity() == 0)
+            return;
+        const QObject *attached = accessibleAttached(item);
+        const bool ignored = attached && attached->property("ignored").toBool();
+        const bool control = item->inherits("QQuickControl") || item->inherits("QQuickTextInput");
+        const bool picture = item->inherits("QQuickImage") || qobject_cast<NetworkPicture *>(item);
+        const bool text = item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty();
+        if (!ignored && (control || picture || text || item->activeFocusOnTab())) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+            const QAccessible::Role role = accessible ? accessible->role() : QAccessible::NoRole;
+            const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+            const bool container = item->inherits("QQuickPane") || item->inherits("QQuickContainer")
+                || item->inherits("QQuickScrollIndicator");
+            const bool frame = qstrcmp(nativeClassName(item), "QQuickControl") == 0;
+            // A plain text reaches a screen reader only with an Accessible of its own; a Label makes its own.
+            const bool unheard = text && !attached;
+            const bool missing = unheard
+                || (!frame
+                    && (role == QAccessible::NoRole || role == QAccessible::Client || (!container && name.isEmpty())));
+            found.append(QVariantMap { { QStringLiteral("item"), QVariant::fromValue<QObject *>(item) },
+                { QStringLiteral("role"), int(role) }, { QStringLiteral("name"), name },
+                { QStringLiteral("missing"), missing } });
+        }
+        if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput")
+            || item->inherits("QQuickBusyIndicator"))
+            return;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children)
+            collect(child, found);
+    }
+};
+
 // The views under test see fakes for everything outside the program, and the loopback catalogue above.
 class ViewsSetup : public QObject {
     Q_OBJECT
@@ -217,6 +297,7 @@ public slots:
         m_signIn = std::make_unique<SignInFixture>(m_permissions, *m_greeting);
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "SignIn", m_signIn.get());
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Pictures", m_pictureCdn.get());
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Accessibility", &m_accessibility);
     }
 
     // Network objects must go while the application still exists.
@@ -237,6 +318,7 @@ private:
     testing::RecordingUrlLauncher m_launcher;
     testing::ScriptedPermissionService m_permissions;
     DesktopEmbeddedWebView m_embeddedWebView;
+    AccessibilityProbe m_accessibility;
     // Made once the application exists, as Qt's network objects need it.
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;

@@ -1,0 +1,55 @@
+import QtQuick
+
+// Scrolls `flickable` whenever the keyboard moves the focus onto an item inside it that lies partly out of
+// view, just far enough that the item shows whole (its top, if it is taller than the view), and again while
+// it keeps the focus and the content changes size. The pointer never needs this: it only reaches what is
+// shown.
+Item {
+    id: follower
+
+    required property Flickable flickable
+    // The item inside the flickable that has the focus, if any.
+    property Item focusedItem
+
+    function liesInside(item) {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor === follower.flickable.contentItem)
+                return true;
+        }
+        return false;
+    }
+
+    function reveal(item) {
+        if (!item)
+            return;
+        const top = item.mapToItem(flickable.contentItem, 0, 0).y;
+        let y = flickable.contentY;
+        if (top + item.height > y + flickable.height)
+            y = top + item.height - flickable.height;
+        if (top < y)
+            y = top;
+        flickable.contentY = y;
+    }
+
+    Connections {
+        target: follower.Window.window
+
+        function onActiveFocusItemChanged() {
+            // Also called while the view is being torn down, when the follower is already gone.
+            if (!follower)
+                return;
+            const item = target.activeFocusItem;
+            follower.focusedItem = item && follower.liesInside(item) ? item : null;
+            follower.reveal(follower.focusedItem);
+        }
+    }
+
+    // Rows growing or shrinking, as cards do when their pictures arrive, move the focused item too.
+    Connections {
+        target: follower.flickable
+
+        function onContentHeightChanged() {
+            follower.reveal(follower.focusedItem);
+        }
+    }
+}
