@@ -43,6 +43,20 @@ QByteArray LoopbackPictureCdn::png(QSize size)
     return bytes;
 }
 
+void LoopbackPictureCdn::setPictureSize(const QString &id, int width, int height)
+{
+    m_sizes[id.toUtf8()] = { width, height };
+    encodedPicture({ width, height });
+}
+
+const QByteArray &LoopbackPictureCdn::encodedPicture(QSize size) const
+{
+    const auto [entry, added] = m_encoded.try_emplace({ size.width(), size.height() });
+    if (added)
+        entry->second = png(size);
+    return entry->second;
+}
+
 QByteArray LoopbackPictureCdn::idOf(const QByteArray &target) const
 {
     // "/cdn/<id>/" with the id still percent-encoded.
@@ -80,7 +94,7 @@ HttpsTestServer::Reply LoopbackPictureCdn::answerFor(const HttpsTestServer::Requ
         { "ETag", etag } };
     if (request.headerValues("If-None-Match").contains(etag))
         return { .status = 304, .headers = headers, .body = {} };
-    return { .status = 200, .headers = headers, .body = png(m_sizes.value(id, QSize(40, 30))) };
+    return { .status = 200, .headers = headers, .body = encodedPicture(m_sizes.value(id, QSize(40, 30))) };
 }
 
 } // namespace tessarine::testing

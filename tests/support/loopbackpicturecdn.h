@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QSize>
 #include <QUrl>
+#include <map>
+#include <utility>
 
 namespace tessarine::testing {
 
@@ -33,10 +35,7 @@ public:
     Q_INVOKABLE int requestsFor(const QString &id) const;
     Q_INVOKABLE void fail(const QString &id) { m_failing.insert(id.toUtf8()); }
     Q_INVOKABLE void stall(const QString &id) { m_stalling.insert(id.toUtf8()); }
-    Q_INVOKABLE void setPictureSize(const QString &id, int width, int height)
-    {
-        m_sizes[id.toUtf8()] = { width, height };
-    }
+    Q_INVOKABLE void setPictureSize(const QString &id, int width, int height);
     // Answers every stalled request with its picture.
     Q_INVOKABLE void releaseStalled();
     void setCacheControl(const QByteArray &cacheControl) { m_cacheControl = cacheControl; }
@@ -47,12 +46,16 @@ signals:
 private:
     HttpsTestServer::Reply answerFor(const HttpsTestServer::Request &request) const;
     QByteArray idOf(const QByteArray &target) const;
+    // Every picture of one size is the same picture, encoded the first time its size is set or asked for: the
+    // server answers on its user's thread, and a benchmark's frames must not pay for encoding per request.
+    const QByteArray &encodedPicture(QSize size) const;
 
     HttpsTestServer m_server;
     QSet<QByteArray> m_failing;
     QSet<QByteArray> m_stalling;
     QList<QByteArray> m_stalledIds;
     QHash<QByteArray, QSize> m_sizes;
+    mutable std::map<std::pair<int, int>, QByteArray> m_encoded;
     QByteArray m_cacheControl = "public, max-age=3600";
 };
 
