@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tessarine::store {
@@ -20,13 +21,38 @@ public:
     std::string_view text() const { return { text_, std::size_t(numberOrSize_) }; }
     std::int64_t number() const { return numberOrSize_; }
 
-    std::size_t hash() const;
+    // A multiply-and-fold of the key's bytes, eight at a time: keys are short, and a general byte hash called out of
+    // line cost as much as the rest of a lookup.
+    std::uint64_t hash() const
+    {
+        if (!isText())
+            return mix(std::uint64_t(number()) ^ 0x13198A2E03707344u);
+        const char *at = text_;
+        std::size_t left = std::size_t(numberOrSize_);
+        std::uint64_t hash = 0x243F6A8885A308D3u ^ left;
+        for (; left >= 8; at += 8, left -= 8)
+            hash = mix(hash ^ load(at, 8));
+        return mix(hash ^ load(at, left));
+    }
     bool operator==(const KeyView &other) const
     {
         return isText() == other.isText() && (isText() ? text() == other.text() : number() == other.number());
     }
 
 private:
+    static std::uint64_t load(const char *at, std::size_t count)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, count);
+        return word;
+    }
+    static std::uint64_t mix(std::uint64_t x)
+    {
+        x = (x ^ (x >> 32)) * 0xD6E8FEB86659FD93u;
+        x = (x ^ (x >> 32)) * 0xD6E8FEB86659FD93u;
+        return x ^ (x >> 32);
+    }
+
     KeyView(const char *text, std::int64_t numberOrSize)
         : text_(text)
         , numberOrSize_(numberOrSize)
