@@ -40,10 +40,14 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
             ++deleted_;
         else
             ++live_;
-        if (entry)
-            *entry = SeenKey { frame, hash, false };
-        else
+        if (entry) {
+            // Field by field: a whole new SeenKey goes through the stack in pieces that then cannot be read back at
+            // once, which cost more than the lookup.
+            entry->last = frame;
+            entry->removed = false;
+        } else {
             seen.addNew(hash, SeenKey { frame, hash, false });
+        }
     });
     if (!scan.ok())
         return scan;
