@@ -52,14 +52,25 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
     if (!scan.ok())
         return scan;
 
-    written_.reserve(live_);
+    std::vector<Written> kept;
+    kept.reserve(live_);
     for (const SeenKey &key : seen) {
         if (key.removed)
             continue;
         auto value = decodeValueOf(file, key.last);
         if (!value.ok())
             return value.error();
-        written_.addNew(key.hash, Written { Key(key.last.key), std::move(value).value(), key.last.span });
+        kept.push_back(Written { Key(key.last.key), std::move(value).value(), key.last.span });
+    }
+    if (kept.size() == seen.size()) {
+        written_ = KeyTable<Written>(std::move(kept), std::move(seen));
+        return scan;
+    }
+    // The keys that deletion frames removed leave gaps: the slots are laid out anew.
+    written_.reserve(kept.size());
+    for (Written &entry : kept) {
+        const std::uint32_t hash = tableHashOf(entry.keyView());
+        written_.addNew(hash, std::move(entry));
     }
     return scan;
 }

@@ -18,13 +18,32 @@ inline std::uint32_t tableHashOf(KeyView key)
     return std::uint32_t(hash ^ (hash >> 32));
 }
 
+// One place of a KeyTable: the position of an entry and its key's hash.
+struct KeySlot {
+    std::uint32_t position = 0; // the entry's index + 1; 0 marks a free slot
+    std::uint32_t hash = 0;
+};
+
 // A hash table of entries that each carry their key (`keyView()`), laid out for an open that looks up a key for every
 // frame and may add most of them: the entries lie end to end in the order they came, and the table proper is an
-// array of 8-byte slots (an entry's position and its key's hash) probed in a line. A lookup reads a slot or two and
-// then the entry; nothing is allocated per entry, and growing rewrites the slots alone. Entries are never removed
-// one by one: keepIf() drops those that fail a test and lays the slots out anew.
+// array of 8-byte slots probed in a line. A lookup reads a slot or two and then the entry; nothing is allocated per
+// entry, and growing rewrites the slots alone. Entries are never removed.
 template <typename Entry> class KeyTable {
 public:
+    KeyTable() = default;
+    // A table of `entries`, whose keys are those of `sameKeys` in the same order: it takes their slots over, which
+    // saves finding each key's slot again, a cache miss apiece in a large table.
+    template <typename Other>
+    KeyTable(std::vector<Entry> entries, KeyTable<Other> &&sameKeys)
+        : entries_(std::move(entries))
+        , slots_(std::move(sameKeys.slots_))
+        , mask_(sameKeys.mask_)
+    {
+        assert(entries_.size() == sameKeys.size());
+        sameKeys.entries_.clear();
+        sameKeys.mask_ = 0;
+    }
+
     Entry *find(KeyView key) { return find(key, tableHashOf(key)); }
     const Entry *find(KeyView key) const { return const_cast<KeyTable *>(this)->find(key); }
     // `hash` is tableHashOf(key), for a caller that keeps it.
@@ -33,7 +52,7 @@ public:
         if (slots_.empty())
             return nullptr;
         for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-            const Slot slot = slots_[i];
+            const KeySlot slot = slots_[i];
             if (slot.position == 0)
                 return nullptr;
             if (slot.hash == hash && entries_[slot.position - 1].keyView() == key)
@@ -68,35 +87,32 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
-    static constexpr std::size_t minimumSlots = 16;
+    template <typename> friend class KeyTable;
 
-    struct Slot {
-        std::uint32_t position = 0; // the entry's index + 1; 0 marks a free slot
-        std::uint32_t hash = 0;
-    };
+    static constexpr std::size_t minimumSlots = 16;
 
     void place(std::uint32_t hash, std::uint32_t position)
     {
         std::size_t i = hash & mask_;
         while (slots_[i].position != 0)
             i = (i + 1) & mask_;
-        slots_[i] = Slot { position, hash };
+        slots_[i] = KeySlot { position, hash };
     }
 
     // `count` is a power of two, at least twice the entries.
     void layOutSlots(std::size_t count)
     {
-        std::vector<Slot> old(count);
+        std::vector<KeySlot> old(count);
         old.swap(slots_);
         mask_ = count - 1;
-        for (const Slot slot : old) {
+        for (const KeySlot slot : old) {
             if (slot.position != 0)
                 place(slot.hash, slot.position);
         }
     }
 
     std::vector<Entry> entries_;
-    std::vector<Slot> slots_;
+    std::vector<KeySlot> slots_;
     std::size_t mask_ = 0;
 };
 
