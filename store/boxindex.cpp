@@ -1,6 +1,7 @@
 #include "store/boxindex.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace tessarine::store {
@@ -23,8 +24,7 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
     // The keys are gathered as views first, so that a key that repeats costs a lookup and nothing more, and a Key and
     // a Value are made only for the entries the file ends with, once their number is known.
     KeyTable<SeenKey> seen;
-    auto scan = scanFrames(file, [&](const ScannedFrame &frame) {
-        const std::uint32_t hash = tableHashOf(frame.key);
+    const auto apply = [&](const ScannedFrame &frame, std::uint32_t hash) {
         SeenKey *entry = seen.find(frame.key, hash);
         const bool present = entry && !entry->removed;
         if (frame.isDeletion()) {
@@ -48,7 +48,26 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
         } else {
             seen.addNew(hash, SeenKey { frame, hash, false });
         }
+    };
+    // Frames are applied a batch at a time, in file order, after the slots of all of the batch's keys were asked
+    // for: in a table larger than the cache, each lookup would otherwise wait for memory in turn.
+    constexpr std::size_t batchSize = 16;
+    std::vector<ScannedFrame> batch;
+    batch.reserve(batchSize);
+    std::array<std::uint32_t, batchSize> hashes;
+    const auto applyBatch = [&] {
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            apply(batch[i], hashes[i]);
+        batch.clear();
+    };
+    auto scan = scanFrames(file, [&](const ScannedFrame &frame) {
+        hashes[batch.size()] = tableHashOf(frame.key);
+        seen.prefetch(hashes[batch.size()]);
+        batch.push_back(frame);
+        if (batch.size() == batchSize)
+            applyBatch();
     });
+    applyBatch();
     if (!scan.ok())
         return scan;
 

@@ -60,6 +60,13 @@ public:
         }
     }
 
+    // Asks for the slot where a lookup of a key with this hash starts to be brought into the cache.
+    void prefetch(std::uint32_t hash) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[hash & mask_]);
+    }
+
     // Adds an entry whose key is not in the table; `hash` is tableHashOf() of its key.
     Entry &addNew(std::uint32_t hash, Entry entry)
     {
@@ -75,9 +82,9 @@ public:
     void reserve(std::size_t count)
     {
         entries_.reserve(count);
-        if (const std::size_t slots = std::bit_ceil(std::max<std::size_t>(minimumSlots, 2 * count));
-            slots > slots_.size())
-            layOutSlots(slots);
+        const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(minimumSlots, 2 * count));
+        if (slotCount > slots_.size())
+            layOutSlots(slotCount);
     }
 
     std::size_t size() const { return entries_.size(); }
