@@ -24,12 +24,32 @@ bool isAscii(const std::uint8_t *at, std::size_t count)
     return (any & 0x8080808080808080u) == 0;
 }
 
+// Whether a text of fewer than eight bytes, such as most keys, lies below 0x80: read in two pieces that may overlap
+// rather than byte by byte.
+bool isShortAscii(const std::uint8_t *at, std::size_t count)
+{
+    std::uint32_t any = 0;
+    if (count >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, at, 4);
+        std::memcpy(&last, at + count - 4, 4);
+        any = first | last;
+    } else {
+        for (std::size_t k = 0; k < count; ++k)
+            any |= at[k];
+    }
+    return (any & 0x80808080u) == 0;
+}
+
 } // namespace
 
 Result<void> checkUtf8(std::string_view text)
 {
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(text.data());
     const std::size_t size = text.size();
+    if (size < 8 && isShortAscii(bytes, size))
+        return {};
     std::size_t i = 0;
     while (i < size) {
         // Text is mostly ASCII: pass over 32 such bytes at a time, then eight, then the last eight, which may overlap
