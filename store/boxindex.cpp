@@ -8,13 +8,12 @@ namespace tessarine::store {
 
 namespace {
 
-// A key met while the box opens, still a view into the file's bytes, with the frame it ends with for now.
+// A key met while the box opens, still a view into the file's bytes, with the frame it ends with for now: a value
+// frame, or a deletion frame when the key is not present.
 struct SeenKey {
     ScannedFrame last;
-    std::uint32_t hash = 0;
-    // A deletion frame came after `last`.
-    bool removed = false;
     KeyView keyView() const { return last.key; }
+    bool present() const { return !last.isDeletion(); }
 };
 
 } // namespace
@@ -26,11 +25,11 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
     KeyTable<SeenKey> seen;
     const auto apply = [&](const ScannedFrame &frame, std::uint32_t hash) {
         SeenKey *entry = seen.find(frame.key, hash);
-        const bool present = entry && !entry->removed;
+        const bool present = entry && entry->present();
         if (frame.isDeletion()) {
             // A deletion frame for an absent key changes nothing.
             if (present) {
-                entry->removed = true;
+                entry->last = frame;
                 --live_;
                 ++deleted_;
             }
@@ -40,14 +39,10 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
             ++deleted_;
         else
             ++live_;
-        if (entry) {
-            // Field by field: a whole new SeenKey goes through the stack in pieces that then cannot be read back at
-            // once, which cost more than the lookup.
+        if (entry)
             entry->last = frame;
-            entry->removed = false;
-        } else {
-            seen.addNew(hash, SeenKey { frame, hash, false });
-        }
+        else
+            seen.addNew(hash, SeenKey { frame });
     };
     // Frames are applied a batch at a time, in file order, after the slots of all of the batch's keys were asked
     // for: in a table larger than the cache, each lookup would otherwise wait for memory in turn.
@@ -74,7 +69,7 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
     std::vector<Written> kept;
     kept.reserve(live_);
     for (const SeenKey &key : seen) {
-        if (key.removed)
+        if (!key.present())
             continue;
         auto value = decodeValueOf(file, key.last);
         if (!value.ok())
