@@ -1,63 +1,91 @@
 #include "store/boxindex.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace tessarine::store {
 
+namespace {
+
+// A key met while the box opens, still a view into the file's bytes, with the frame it ends with for now: a value
+// frame, or a deletion frame when the key is not present.
+struct SeenKey {
+    ScannedFrame last;
+    KeyView keyView() const { return last.key; }
+    bool present() const { return !last.isDeletion(); }
+};
+
+} // namespace
+
 Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
 {
-    std::vector<ScannedFrame> frames;
-    auto scan = scanFrames(file, [&frames](const ScannedFrame &frame) { frames.push_back(frame); });
-    if (!scan.ok())
-        return scan;
-
-    // Each frame brings at most one new key: with room for all of them, the table never grows while it fills.
-    written_.reserve(frames.size());
-    // A deletion only marks its entry while the frames are applied, so that the entries the value frames went to
-    // stay where `holders` points.
-    const auto isRemoved = [](const Written &entry) { return entry.frame.length == 0; };
-    std::vector<Written *> holders(frames.size(), nullptr);
-    bool removedAny = false;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const ScannedFrame &frame = frames[i];
-        auto entry = written_.find(frame.key);
-        const bool present = entry != written_.end() && !isRemoved(entry->second);
+    // The keys are gathered as views first, so that a key that repeats costs a lookup and nothing more, and a Key and
+    // a Value are made only for the entries the file ends with, once their number is known.
+    KeyTable<SeenKey> seen;
+    const auto apply = [&](const ScannedFrame &frame, std::uint32_t hash) {
+        SeenKey *entry = seen.find(frame.key, hash);
+        const bool present = entry && entry->present();
         if (frame.isDeletion()) {
             // A deletion frame for an absent key changes nothing.
             if (present) {
-                entry->second.frame.length = 0;
+                entry->last = frame;
                 --live_;
                 ++deleted_;
-                removedAny = true;
             }
-            continue;
+            return;
         }
-        if (entry == written_.end())
-            entry = written_.emplace(Key(frame.key), Written {}).first;
         if (present)
             ++deleted_;
         else
             ++live_;
-        entry->second.frame = frame.span;
-        holders[i] = &entry->second;
-    }
+        if (entry)
+            entry->last = frame;
+        else
+            seen.addNew(hash, SeenKey { frame });
+    };
+    // Frames are applied a batch at a time, in file order, after the slots of all of the batch's keys were asked
+    // for: in a table larger than the cache, each lookup would otherwise wait for memory in turn.
+    constexpr std::size_t batchSize = 16;
+    std::vector<ScannedFrame> batch;
+    batch.reserve(batchSize);
+    std::array<std::uint32_t, batchSize> hashes;
+    const auto applyBatch = [&] {
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            apply(batch[i], hashes[i]);
+        batch.clear();
+    };
+    auto scan = scanFrames(file, [&](const ScannedFrame &frame) {
+        hashes[batch.size()] = tableHashOf(frame.key);
+        seen.prefetch(hashes[batch.size()]);
+        batch.push_back(frame);
+        if (batch.size() == batchSize)
+            applyBatch();
+    });
+    applyBatch();
+    if (!scan.ok())
+        return scan;
 
-    // Only the frame an entry ends with builds its value; in file order, the reads go forward through the file.
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        Written *holder = holders[i];
-        if (!holder || holder->frame != frames[i].span)
+    std::vector<Written> kept;
+    kept.reserve(live_);
+    for (const SeenKey &key : seen) {
+        if (!key.present())
             continue;
-        auto value = decodeValueOf(file, frames[i]);
+        auto value = decodeValueOf(file, key.last);
         if (!value.ok())
             return value.error();
-        holder->value = std::move(value).value();
+        kept.push_back(Written { Key(key.last.key), std::move(value).value(), key.last.span });
     }
-    if (removedAny)
-        std::erase_if(written_, [&isRemoved](const auto &entry) { return isRemoved(entry.second); });
-    // When most frames replaced earlier ones, the room reserved for every frame goes back.
-    if (written_.bucket_count() > 4 * written_.size())
-        written_.rehash(0);
+    if (kept.size() == seen.size()) {
+        written_ = KeyTable<Written>(std::move(kept), std::move(seen));
+        return scan;
+    }
+    // The keys that deletion frames removed leave gaps: the slots are laid out anew.
+    written_.reserve(kept.size());
+    for (Written &entry : kept) {
+        const std::uint32_t hash = tableHashOf(entry.keyView());
+        written_.addNew(hash, std::move(entry));
+    }
     return scan;
 }
 
@@ -65,8 +93,8 @@ const Value *BoxIndex::find(const Key &key) const
 {
     if (auto pending = pending_.find(key); pending != pending_.end())
         return &pending->second.back();
-    if (auto written = written_.find(key); written != written_.end())
-        return &written->second.value;
+    if (const Written *written = written_.find(key.view()))
+        return &written->value;
     return nullptr;
 }
 
@@ -74,8 +102,8 @@ std::optional<FrameSpan> BoxIndex::frameOf(const Key &key) const
 {
     if (pending_.contains(key))
         return std::nullopt;
-    if (auto written = written_.find(key); written != written_.end())
-        return written->second.frame;
+    if (const Written *written = written_.find(key.view()))
+        return written->frame;
     return std::nullopt;
 }
 
@@ -114,7 +142,14 @@ void BoxIndex::commitOldest(std::uint64_t offset, std::span<const std::uint32_t>
         const Key &key = put.keys[i];
         Value value = std::move(pending_.find(key)->second.front());
         popPending(key);
-        written_.insert_or_assign(key, Written { std::move(value), FrameSpan { offset, lengths[i] } });
+        const FrameSpan frame { offset, lengths[i] };
+        const std::uint32_t hash = tableHashOf(key.view());
+        if (Written *written = written_.find(key.view(), hash)) {
+            written->value = std::move(value);
+            written->frame = frame;
+        } else {
+            written_.addNew(hash, Written { key, std::move(value), frame });
+        }
         offset += lengths[i];
     }
 }
@@ -142,7 +177,7 @@ std::vector<BoxIndex::Written *> BoxIndex::writtenByOffset()
 {
     std::vector<Written *> entries;
     entries.reserve(written_.size());
-    for (auto &[key, written] : written_)
+    for (Written &written : written_)
         entries.push_back(&written);
     std::sort(entries.begin(), entries.end(),
         [](const Written *a, const Written *b) { return a->frame.offset < b->frame.offset; });
@@ -153,7 +188,7 @@ std::vector<FrameSpan> BoxIndex::writtenFrames() const
 {
     std::vector<FrameSpan> frames;
     frames.reserve(written_.size());
-    for (const auto &[key, written] : written_)
+    for (const Written &written : written_)
         frames.push_back(written.frame);
     std::sort(frames.begin(), frames.end(), [](const FrameSpan &a, const FrameSpan &b) { return a.offset < b.offset; });
     return frames;

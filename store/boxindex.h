@@ -3,6 +3,7 @@
 #include "store/framereader.h"
 #include "store/framespan.h"
 #include "store/key.h"
+#include "store/keytable.h"
 #include "store/result.h"
 #include "store/value.h"
 
@@ -27,7 +28,8 @@ namespace tessarine::store {
 class BoxIndex {
 public:
     // Fills the empty index from a whole data file while the box opens, in one pass over its frames: each frame's
-    // key is looked up as a view into `file`, and only the value each present key ends with is built, in file order.
+    // key is looked up as a view into `file`, and after the pass only the value each present key ends with is built,
+    // in the order the keys first came.
     // Answers where the frames stop, as scanFrames() does, or the message of the first frame that cannot be decoded.
     Result<FrameScan> load(std::span<const std::uint8_t> file);
 
@@ -55,8 +57,10 @@ public:
 
 private:
     struct Written {
+        Key key;
         Value value;
         FrameSpan frame;
+        KeyView keyView() const { return key.view(); }
     };
     struct StagedPut {
         std::vector<Key> keys;
@@ -66,7 +70,7 @@ private:
     std::vector<Written *> writtenByOffset();
     void popPending(const Key &key);
 
-    std::unordered_map<Key, Written, KeyHash, KeyEqual> written_;
+    KeyTable<Written> written_;
     std::unordered_map<Key, std::deque<Value>, KeyHash, KeyEqual> pending_; // per key, oldest put first
     std::deque<StagedPut> staged_; // oldest first: writes finish in call order
     std::size_t live_ = 0;

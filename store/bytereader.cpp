@@ -114,7 +114,7 @@ std::string_view ByteReader::readText()
 }
 
 template <typename List, bool Build, typename ReadElement>
-Value ByteReader::readList(std::uint64_t smallestElement, ReadElement readElement)
+ByteReader::Decoded<Build> ByteReader::readList(std::uint64_t smallestElement, ReadElement readElement)
 {
     const std::uint32_t count = readUint32();
     // Checked before reserving, so that a made-up count cannot make the reader allocate more than the file holds.
@@ -122,7 +122,7 @@ Value ByteReader::readList(std::uint64_t smallestElement, ReadElement readElemen
     if constexpr (!Build) {
         for (std::uint32_t i = 0; i < count; ++i)
             readElement();
-        return Value();
+        return Checked {};
     } else {
         List list;
         list.reserve(count);
@@ -148,12 +148,12 @@ KeyView ByteReader::decodeKey()
     }
 }
 
-template <bool Build> Value ByteReader::decodeValue(int depth)
+template <bool Build> ByteReader::Decoded<Build> ByteReader::decodeValue(int depth)
 {
     // Builds the value from what was read, or only checks it (the reads above did that) and builds nothing.
     const auto build = [](auto &&part) {
         if constexpr (!Build)
-            return Value();
+            return Checked {};
         else if constexpr (std::is_same_v<std::decay_t<decltype(part)>, std::string_view>)
             return Value(std::string(part));
         else
@@ -165,7 +165,7 @@ template <bool Build> Value ByteReader::decodeValue(int depth)
     const std::uint8_t type = readByte();
     switch (type) {
     case 0:
-        return Value();
+        return Decoded<Build> {};
     case 1:
         return build(readInteger());
     case 2:
@@ -191,7 +191,7 @@ template <bool Build> Value ByteReader::decodeValue(int depth)
         return readList<Value::List, Build>(1, [this, depth] { return decodeValue<Build>(depth + 1); });
     case 11:
         return readList<Value::Map, Build>(2, [this, depth] {
-            Value mapKey = decodeValue<Build>(depth + 1);
+            auto mapKey = decodeValue<Build>(depth + 1);
             return std::pair(std::move(mapKey), decodeValue<Build>(depth + 1));
         });
     case 12: {

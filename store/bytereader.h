@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tessarine::store {
 
@@ -39,11 +40,15 @@ private:
     std::int64_t readInteger();
     std::string_view readChars(std::size_t count);
     std::string_view readText();
+    // What checking a value gives back: nothing that has to be built or destroyed.
+    struct Checked { };
+    template <bool Build> using Decoded = std::conditional_t<Build, Value, Checked>;
+
     // A 4-byte count and that many elements, each at least `smallestElement` bytes long.
     template <typename List, bool Build, typename ReadElement>
-    Value readList(std::uint64_t smallestElement, ReadElement readElement);
+    Decoded<Build> readList(std::uint64_t smallestElement, ReadElement readElement);
     KeyView decodeKey();
-    template <bool Build> Value decodeValue(int depth);
+    template <bool Build> Decoded<Build> decodeValue(int depth);
 
     std::span<const std::uint8_t> region_;
     std::size_t position_ = 0;

@@ -2,8 +2,6 @@
 
 #include "store/utf8.h"
 
-#include <functional>
-
 namespace tessarine::store {
 
 Result<void> Key::check() const
@@ -18,12 +16,6 @@ Result<void> Key::check() const
             + " bytes long in UTF-8; at most 255 bytes are allowed." };
     }
     return checkUtf8(text());
-}
-
-std::size_t KeyView::hash() const
-{
-    return isText() ? std::hash<std::string_view> {}(text())
-                    : std::hash<std::int64_t> {}(number()) ^ std::size_t(0x9E3779B97F4A7C15u);
 }
 
 } // namespace tessarine::store

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tessarine::store {
@@ -20,13 +21,60 @@ public:
     std::string_view text() const { return { text_, std::size_t(numberOrSize_) }; }
     std::int64_t number() const { return numberOrSize_; }
 
-    std::size_t hash() const;
+    // A multiply-and-fold of the key's bytes, eight at a time, all of it inline: keys are short, and a general byte
+    // hash called out of line cost as much as the rest of a lookup.
+    std::uint64_t hash() const
+    {
+        if (!isText())
+            return mix(std::uint64_t(number()) ^ 0x13198A2E03707344u);
+        const char *at = text_;
+        std::size_t left = std::size_t(numberOrSize_);
+        std::uint64_t hash = 0x243F6A8885A308D3u ^ left;
+        for (; left > 8; at += 8, left -= 8)
+            hash = mix(hash ^ load<std::uint64_t>(at));
+        return mix(hash ^ tail(at, left));
+    }
     bool operator==(const KeyView &other) const
     {
-        return isText() == other.isText() && (isText() ? text() == other.text() : number() == other.number());
+        if (numberOrSize_ != other.numberOrSize_ || isText() != other.isText())
+            return false;
+        if (!isText())
+            return true;
+        const char *a = text_;
+        const char *b = other.text_;
+        std::size_t left = std::size_t(numberOrSize_);
+        for (; left > 8; a += 8, b += 8, left -= 8) {
+            if (load<std::uint64_t>(a) != load<std::uint64_t>(b))
+                return false;
+        }
+        return tail(a, left) == tail(b, left);
     }
 
 private:
+    template <typename Word> static Word load(const char *at)
+    {
+        Word word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+    // The last 0 to 8 bytes of a text as one number, read in at most two pieces that may overlap, without a call to
+    // copy them. For a given count, different bytes give different numbers.
+    static std::uint64_t tail(const char *at, std::size_t count)
+    {
+        if (count >= 4)
+            return (std::uint64_t(load<std::uint32_t>(at)) << 32) | load<std::uint32_t>(at + count - 4);
+        if (count == 0)
+            return 0;
+        const auto byte = [at](std::size_t i) { return std::uint64_t(std::uint8_t(at[i])); };
+        return byte(0) << 16 | byte(count / 2) << 8 | byte(count - 1);
+    }
+    static std::uint64_t mix(std::uint64_t x)
+    {
+        x = (x ^ (x >> 32)) * 0xD6E8FEB86659FD93u;
+        x = (x ^ (x >> 32)) * 0xD6E8FEB86659FD93u;
+        return x ^ (x >> 32);
+    }
+
     KeyView(const char *text, std::int64_t numberOrSize)
         : text_(text)
         , numberOrSize_(numberOrSize)

@@ -12,23 +12,53 @@ StoreError invalidAt(std::size_t offset, const char *why)
     return { "Invalid UTF-8 text: " + std::string(why) + " at byte " + std::to_string(offset) + "." };
 }
 
+// Whether the `count` bytes at `at`, a multiple of eight, all lie below 0x80.
+bool isAscii(const std::uint8_t *at, std::size_t count)
+{
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < count; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at + k, 8);
+        any |= word;
+    }
+    return (any & 0x8080808080808080u) == 0;
+}
+
+// Whether a text of fewer than eight bytes, such as most keys, lies below 0x80: read in two pieces that may overlap
+// rather than byte by byte.
+bool isShortAscii(const std::uint8_t *at, std::size_t count)
+{
+    std::uint32_t any = 0;
+    if (count >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, at, 4);
+        std::memcpy(&last, at + count - 4, 4);
+        any = first | last;
+    } else {
+        for (std::size_t k = 0; k < count; ++k)
+            any |= at[k];
+    }
+    return (any & 0x80808080u) == 0;
+}
+
 } // namespace
 
 Result<void> checkUtf8(std::string_view text)
 {
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(text.data());
     const std::size_t size = text.size();
+    if (size < 8 && isShortAscii(bytes, size))
+        return {};
     std::size_t i = 0;
     while (i < size) {
-        // Text is mostly ASCII: pass over eight such bytes at a time.
-        while (size - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if (word & 0x8080808080808080u)
-                break;
+        // Text is mostly ASCII: pass over 32 such bytes at a time, then eight, then the last eight, which may overlap
+        // bytes already passed.
+        while (size - i >= 32 && isAscii(bytes + i, 32))
+            i += 32;
+        while (size - i >= 8 && isAscii(bytes + i, 8))
             i += 8;
-        }
-        if (i == size)
+        if (i == size || (size - i < 8 && size >= 8 && isAscii(bytes + size - 8, 8)))
             break;
         const std::uint8_t lead = bytes[i];
         if (lead < 0x80) {

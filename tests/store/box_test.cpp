@@ -174,6 +174,70 @@ TEST_F(BoxTest, OpenEdgeCases)
     }
 }
 
+// Enough keys that the index grows several times while the box opens and again under later puts; keys deleted and
+// put again; integer keys beside text keys that spell the same digits.
+TEST_F(BoxTest, ManyKeysWithDeletionsOpenAsTheFileLeftThem)
+{
+    std::map<std::string, std::int64_t> textModel;
+    std::map<std::uint32_t, std::int64_t> numberModel;
+    std::size_t deleted = 0;
+    const auto valueFrame = [](const Bytes &key, std::int64_t value) {
+        return frame(concat({ key, { 1 }, doubleBytes(double(value)) }));
+    };
+    Bytes file;
+    const auto putText = [&](const std::string &key, std::int64_t value) {
+        file = concat({ file, valueFrame(textKey(key), value) });
+        deleted += textModel.contains(key);
+        textModel[key] = value;
+    };
+    for (std::int64_t i = 0; i < 300; ++i) {
+        putText(std::to_string(i), i);
+        file = concat({ file, valueFrame(intKey(std::uint32_t(i)), -i) });
+        numberModel[std::uint32_t(i)] = -i;
+    }
+    for (std::int64_t i = 0; i < 300; i += 3) {
+        file = concat({ file, frame(textKey(std::to_string(i))) });
+        deleted += textModel.erase(std::to_string(i));
+    }
+    file = concat({ file, frame(textKey("never-there")) });
+    for (std::int64_t i = 0; i < 300; i += 6)
+        putText(std::to_string(i), 1000 + i);
+    for (std::int64_t i = 1; i < 300; i += 7)
+        putText(std::to_string(i), 2000 + i);
+    writeFileBytes(hive(), file);
+
+    const auto expectModel = [&](Box &box) {
+        EXPECT_EQ(box.liveEntries(), textModel.size() + numberModel.size());
+        for (std::int64_t i = 0; i < 400; ++i) {
+            const std::string text = std::to_string(i);
+            const auto textEntry = textModel.find(text);
+            EXPECT_EQ(
+                get(box, text), textEntry == textModel.end() ? std::nullopt : std::optional(Value(textEntry->second)))
+                << text;
+            const auto numberEntry = numberModel.find(std::uint32_t(i));
+            EXPECT_EQ(get(box, Key(i)),
+                numberEntry == numberModel.end() ? std::nullopt : std::optional(Value(numberEntry->second)))
+                << i;
+        }
+    };
+    auto box = openOk();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->deletedEntries(), deleted);
+    expectModel(*box);
+
+    // The puts bring compaction about, which rewrites the file from the index.
+    for (std::int64_t i = 290; i < 400; ++i) {
+        ASSERT_TRUE(putNow(*box, std::to_string(i), Value(3000 + i)).ok());
+        textModel[std::to_string(i)] = 3000 + i;
+    }
+    expectModel(*box);
+    box->close();
+    box.reset();
+    box = openOk();
+    ASSERT_TRUE(box);
+    expectModel(*box);
+}
+
 TEST_F(BoxTest, EveryPrefixOpensWithTheWholeFramesBeforeTheCut)
 {
     struct Entry {

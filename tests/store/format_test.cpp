@@ -3,6 +3,7 @@
 #include "store/bytewriter.h"
 #include "store/crc32.h"
 #include "store/framereader.h"
+#include "store/utf8.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -243,6 +244,28 @@ TEST(Reader, UndecodableFramesFailWithTheirMessage)
                     .starts_with("Cannot read an integer"));
     EXPECT_TRUE(
         errorOf(concat({ textKey("k"), deep })).starts_with("Cannot read a value whose lists and maps are nested"));
+}
+
+// Text is checked several bytes at a time: a bad byte anywhere in a text of any length is found, at its own offset,
+// and a good sequence beyond ASCII passes wherever it sits.
+TEST(Utf8, FindsABadByteAnywhereInTextsOfEveryLength)
+{
+    for (std::size_t length = 1; length <= 80; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string bad(length, 'a');
+            bad[at] = '\xFF';
+            const auto checked = checkUtf8(bad);
+            ASSERT_FALSE(checked.ok()) << length << " " << at;
+            EXPECT_EQ(
+                checked.error().message, "Invalid UTF-8 text: invalid lead byte at byte " + std::to_string(at) + ".")
+                << length << " " << at;
+            if (at + 2 <= length) {
+                std::string good(length, 'a');
+                good.replace(at, 2, "\xC3\xA9");
+                EXPECT_TRUE(checkUtf8(good).ok()) << length << " " << at;
+            }
+        }
+    }
 }
 
 TEST(Writer, RefusesWhatTheFormatCannotHoldAndWritesNothing)
