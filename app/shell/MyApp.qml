@@ -11,6 +11,8 @@ import Tessarine
 ApplicationWindow {
     id: window
 
+    readonly property string catalogueView: "CatalogueApplication.qml"
+
     // The default size, fitted to the screen when it is smaller; the last run's size and place win over both.
     width: 480
     height: 860
@@ -21,14 +23,14 @@ ApplicationWindow {
     locale: Qt.locale("en_US")
     Material.theme: Material.Dark
 
-    Component.onCompleted: Qt.createComponent("CatalogueApplication.qml", Component.Asynchronous, window)
+    Component.onCompleted: Qt.createComponent(catalogueView, Component.Asynchronous, window)
 
     MyAppState {
         id: app
 
         onPhaseChanged: {
             if (phase === MyAppState.Catalogue)
-                body.setSource("CatalogueApplication.qml", { client: app.sharedClient });
+                body.setSource(window.catalogueView, { client: app.sharedClient });
             else
                 body.setSource("OutdatedApplication.qml");
         }
