@@ -71,8 +71,13 @@ HorizontalDragDetector {
                 objectName: "background" + index
                 anchors.fill: parent
                 visible: index === systemState._assetIndex
-                source: AppServices.asset(modelData)
-                sourceSize: Qt.size(systemInfo.width, systemInfo.height)
+                // Asked for once the tab's size has settled: while the screen lays itself out the tab passes through
+                // dozens of sizes, and each change of a picture's size is another decode (the first at full size).
+                source: sourceSize.width > 0 && sourceSize.height > 0 ? AppServices.asset(modelData) : ""
+                Binding on sourceSize {
+                    value: Qt.size(systemInfo.width, systemInfo.height)
+                    delayed: true
+                }
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
                 horizontalAlignment: Image.AlignHCenter
