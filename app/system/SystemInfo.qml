@@ -88,25 +88,34 @@ HorizontalDragDetector {
             }
         }
 
-        Text {
-            objectName: "title"
-            anchors.centerIn: parent
-            text: "TESSARINE \n"
-            color: "white"
-            font.pixelSize: 64
-            font.family: "ProtestRevolution"
-            Accessible.name: "Tessarine"
-        }
+        // The texts are made when data shows: opening their fonts would hold back the catalogue's first frame,
+        // in which the tab shows only its spinner.
+        Loader {
+            anchors.fill: parent
+            active: content.visible
 
-        Text {
-            objectName: "info"
-            anchors.centerIn: parent
-            topPadding: 220
-            text: systemState.infoText
-            color: "white"
-            font.pixelSize: 12
-            font.family: "ProtestRiot"
-            Accessible.name: text
+            sourceComponent: Item {
+                Text {
+                    objectName: "title"
+                    anchors.centerIn: parent
+                    text: "TESSARINE \n"
+                    color: "white"
+                    font.pixelSize: 64
+                    font.family: "ProtestRevolution"
+                    Accessible.name: "Tessarine"
+                }
+
+                Text {
+                    objectName: "info"
+                    anchors.centerIn: parent
+                    topPadding: 220
+                    text: systemState.infoText
+                    color: "white"
+                    font.pixelSize: 12
+                    font.family: "ProtestRiot"
+                    Accessible.name: text
+                }
+            }
         }
 
         FocusOutline {
