@@ -10,8 +10,8 @@ Page {
     id: screen
 
     // The System tab shows first, so only its view's type loads with the screen. The other views' types load on the
-    // type loader's thread once the screen is made, each held by a component that is the screen's child (the engine
-    // leaves parented objects alone); a view chosen before its type is in waits for it.
+    // type loader's thread once the screen's first frame is out, each held by a component that is the screen's child
+    // (the engine leaves parented objects alone); a view chosen before its type is in waits for it.
     readonly property string searchView: "SearchBarApp.qml"
     readonly property var _screens: ["../system/SystemInfo.qml", "../movies/MovieListView.qml",
                                      "../series/SeriesListView.qml", "../signin/Login.qml"]
@@ -27,9 +27,11 @@ Page {
         }
     }
 
-    Component.onCompleted: {
-        for (const view of [searchView, ..._screens])
-            Qt.createComponent(view, Component.Asynchronous, screen);
+    SceneShown {
+        onShownChanged: {
+            for (const view of [screen.searchView, ...screen._screens])
+                Qt.createComponent(view, Component.Asynchronous, screen);
+        }
     }
 
     MovieListScreenState {

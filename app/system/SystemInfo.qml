@@ -20,6 +20,10 @@ HorizontalDragDetector {
         query: query
     }
 
+    SceneShown {
+        id: shown
+    }
+
     QueryBoundView {
         id: query
 
@@ -73,7 +77,8 @@ HorizontalDragDetector {
                 visible: index === systemState._assetIndex
                 // Asked for once the tab's size has settled: while the screen lays itself out the tab passes through
                 // dozens of sizes, and each change of a picture's size is another decode (the first at full size).
-                source: sourceSize.width > 0 && sourceSize.height > 0 ? AppServices.asset(modelData) : ""
+                // Hidden until data comes, the pictures also wait for the tab's first frame.
+                source: shown.shown && sourceSize.width > 0 && sourceSize.height > 0 ? AppServices.asset(modelData) : ""
                 Binding on sourceSize {
                     value: Qt.size(systemInfo.width, systemInfo.height)
                     delayed: true

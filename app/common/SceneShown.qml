@@ -1,0 +1,28 @@
+import QtQuick
+
+// Whether the window has put on the screen a frame of the scene as it stood when this item was made. Work that such
+// a frame does not need (decoding pictures still hidden, loading the types of screens not yet shown) waits for it
+// rather than compete with it for the processor.
+//
+// A frame may already be under way when the item is made; its swap comes without a synchronisation seen here. The
+// frame that follows one seen here was synchronised after the item was made, so it shows the item's scene.
+Item {
+    id: watch
+
+    property bool shown: false
+    property bool _synchronised: false
+
+    Connections {
+        target: watch.Window.window
+        enabled: !watch.shown
+
+        function onAfterSynchronizing() {
+            watch._synchronised = true;
+        }
+
+        function onFrameSwapped() {
+            if (watch._synchronised)
+                watch.shown = true;
+        }
+    }
+}
