@@ -12,6 +12,10 @@ Item {
     property bool shown: false
     property bool _synchronised: false
 
+    function _show() {
+        shown = true;
+    }
+
     Connections {
         target: watch.Window.window
         enabled: !watch.shown
@@ -20,9 +24,10 @@ Item {
             watch._synchronised = true;
         }
 
+        // Turned on once the swap's own handling is over, so that what waits for the frame starts after it.
         function onFrameSwapped() {
             if (watch._synchronised)
-                watch.shown = true;
+                Qt.callLater(watch._show);
         }
     }
 }
