@@ -21,7 +21,7 @@ HorizontalDragDetector {
     }
 
     SceneShown {
-        id: shown
+        id: firstFrame
     }
 
     QueryBoundView {
@@ -78,7 +78,7 @@ HorizontalDragDetector {
                 // Asked for once the tab's size has settled: while the screen lays itself out the tab passes through
                 // dozens of sizes, and each change of a picture's size is another decode (the first at full size).
                 // Hidden until data comes, the pictures also wait for the tab's first frame.
-                source: shown.shown && sourceSize.width > 0 && sourceSize.height > 0 ? AppServices.asset(modelData) : ""
+                source: firstFrame.shown && sourceSize.width > 0 && sourceSize.height > 0 ? AppServices.asset(modelData) : ""
                 Binding on sourceSize {
                     value: Qt.size(systemInfo.width, systemInfo.height)
                     delayed: true
