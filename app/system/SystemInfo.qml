@@ -11,6 +11,17 @@ HorizontalDragDetector {
     objectName: "systemView"
 
     readonly property alias systemState: systemState
+    // The size the pictures are decoded at. It follows the tab once its layout has settled: while the screen lays
+    // itself out the tab passes through dozens of sizes, and each change would decode every picture again (the first
+    // time at full size).
+    property size _pictureSize
+    // Hidden until data comes, the pictures also wait for the tab's first frame.
+    readonly property bool _picturesWanted: firstFrame.shown && _pictureSize.width > 0 && _pictureSize.height > 0
+
+    Binding on _pictureSize {
+        value: Qt.size(systemInfo.width, systemInfo.height)
+        delayed: true
+    }
 
     onDragEnded: velocity => systemState.swipeEnded(velocity)
 
@@ -75,14 +86,8 @@ HorizontalDragDetector {
                 objectName: "background" + index
                 anchors.fill: parent
                 visible: index === systemState._assetIndex
-                // Asked for once the tab's size has settled: while the screen lays itself out the tab passes through
-                // dozens of sizes, and each change of a picture's size is another decode (the first at full size).
-                // Hidden until data comes, the pictures also wait for the tab's first frame.
-                source: firstFrame.shown && sourceSize.width > 0 && sourceSize.height > 0 ? AppServices.asset(modelData) : ""
-                Binding on sourceSize {
-                    value: Qt.size(systemInfo.width, systemInfo.height)
-                    delayed: true
-                }
+                source: systemInfo._picturesWanted ? AppServices.asset(modelData) : ""
+                sourceSize: systemInfo._pictureSize
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
                 horizontalAlignment: Image.AlignHCenter
