@@ -2,14 +2,16 @@ import QtQuick
 
 // Scrolls `flickable` whenever the keyboard moves the focus onto an item inside it that lies partly out of
 // view, just far enough that the item shows whole (its top, if it is taller than the view), and again while
-// it keeps the focus and the content changes size. The pointer never needs this: it only reaches what is
-// shown.
+// it keeps the focus and the content changes size, until the user moves the view away from it. The pointer
+// never needs this: it only reaches what is shown.
 Item {
     id: follower
 
     required property Flickable flickable
     // The item inside the flickable that has the focus, if any.
     property Item focusedItem
+    // Whether the view still follows the focused item: the user scrolling elsewhere stops it until the focus moves.
+    property bool _following: false
 
     function liesInside(item) {
         for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
@@ -40,6 +42,7 @@ Item {
                 return;
             const item = target.activeFocusItem;
             follower.focusedItem = item && follower.liesInside(item) ? item : null;
+            follower._following = follower.focusedItem !== null;
             follower.reveal(follower.focusedItem);
         }
     }
@@ -49,7 +52,12 @@ Item {
         target: follower.flickable
 
         function onContentHeightChanged() {
-            follower.reveal(follower.focusedItem);
+            if (follower._following)
+                follower.reveal(follower.focusedItem);
+        }
+
+        function onMovementStarted() {
+            follower._following = false;
         }
     }
 }
