@@ -1,48 +1,107 @@
 #include "app/common/visiblenamesmodel.h"
 
+#include "app/common/editscript.h"
+
 #include <algorithm>
 
 namespace tessarine {
 
-int VisibleNamesModel::visibleCount(qsizetype names, int limit)
+namespace {
+// Beyond this many insertions and removals the rows are changed in place instead: the search for the fewest
+// edits grows with the square of their number.
+constexpr int maxSearchedEdits = 1000;
+} // namespace
+
+QStringList VisibleNamesModel::visibleNames() const
 {
-    return int(std::clamp<qsizetype>(names, 0, std::max(limit, 0)));
+    return m_names.first(std::clamp<qsizetype>(m_limit, 0, m_names.size()));
 }
 
 void VisibleNamesModel::setNames(const QStringList &names)
 {
     if (names == m_names)
         return;
-    beginResetModel();
     m_names = names;
-    endResetModel();
+    showNames(visibleNames());
 }
 
 void VisibleNamesModel::setLimit(int limit)
 {
-    const int before = rowCount();
-    const int after = visibleCount(m_names.size(), limit);
-    if (after > before)
-        beginInsertRows({}, before, after - 1);
-    else if (after < before)
-        beginRemoveRows({}, after, before - 1);
     m_limit = limit;
-    if (after > before)
-        endInsertRows();
-    else if (after < before)
-        endRemoveRows();
+    const QStringList target = visibleNames();
+    if (target.size() > m_shown.size())
+        insertShown(int(m_shown.size()), target.sliced(m_shown.size()));
+    else if (target.size() < m_shown.size())
+        removeShown(int(target.size()), int(m_shown.size() - target.size()));
+}
+
+void VisibleNamesModel::showNames(const QStringList &target)
+{
+    const auto steps = shortestEditScript(m_shown, target, maxSearchedEdits);
+    if (!steps) {
+        replaceRows(0, int(m_shown.size()), target, 0, int(target.size()));
+        return;
+    }
+    int row = 0;
+    int targetRow = 0;
+    for (auto step = steps->begin(); step != steps->end();) {
+        if (*step == EditStep::Keep) {
+            ++row;
+            ++targetRow;
+            ++step;
+            continue;
+        }
+        // A stretch between two kept rows: its removals are consecutive rows here, its insertions consecutive
+        // names there, in whatever order the script lists them.
+        int removed = 0;
+        int inserted = 0;
+        for (; step != steps->end() && *step != EditStep::Keep; ++step)
+            ++(*step == EditStep::Remove ? removed : inserted);
+        replaceRows(row, removed, target, targetRow, inserted);
+        row += inserted;
+        targetRow += inserted;
+    }
+}
+
+void VisibleNamesModel::replaceRows(int row, int removed, const QStringList &target, int targetRow, int inserted)
+{
+    const int changed = std::min(removed, inserted);
+    if (changed > 0) {
+        for (int i = 0; i < changed; ++i)
+            m_shown[row + i] = target.at(targetRow + i);
+        emit dataChanged(index(row), index(row + changed - 1), { NameRole });
+    }
+    if (removed > changed)
+        removeShown(row + changed, removed - changed);
+    if (inserted > changed)
+        insertShown(row + changed, target.sliced(targetRow + changed, inserted - changed));
+}
+
+void VisibleNamesModel::insertShown(int row, const QStringList &names)
+{
+    beginInsertRows({}, row, row + int(names.size()) - 1);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        m_shown.insert(row + i, names.at(i));
+    endInsertRows();
+}
+
+void VisibleNamesModel::removeShown(int row, int count)
+{
+    beginRemoveRows({}, row, row + count - 1);
+    m_shown.remove(row, count);
+    endRemoveRows();
 }
 
 int VisibleNamesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : visibleCount(m_names.size(), m_limit);
+    return parent.isValid() ? 0 : int(m_shown.size());
 }
 
 QVariant VisibleNamesModel::data(const QModelIndex &index, int role) const
 {
     if (role != NameRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    return m_names.at(index.row());
+    return m_shown.at(index.row());
 }
 
 QHash<int, QByteArray> VisibleNamesModel::roleNames() const

@@ -7,7 +7,8 @@ namespace tessarine {
 
 // The first min(names, limit) of a list of names, as rows of a lazily built list. Raising the limit adds rows
 // at the end and lowering it removes them there, so the rows already built stay, and so do their running
-// queries; only a different list of names replaces the rows.
+// queries. A different list of names changes only the rows that differ: a row whose name is still shown stays
+// (moved up or down by what was inserted or removed before it), and so does the list's position.
 class VisibleNamesModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -24,9 +25,17 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    static int visibleCount(qsizetype names, int limit);
+    QStringList visibleNames() const;
+    // Makes the shown rows `target` through the smallest set of insertions, removals and changes.
+    void showNames(const QStringList &target);
+    // Turns the `removed` rows at `row` into the `inserted` names from `target` at `targetRow`: as many as
+    // both have are changed in place, the rest are removed or inserted.
+    void replaceRows(int row, int removed, const QStringList &target, int targetRow, int inserted);
+    void insertShown(int row, const QStringList &names);
+    void removeShown(int row, int count);
 
     QStringList m_names;
+    QStringList m_shown;
     int m_limit = 0;
 };
 
