@@ -5,12 +5,17 @@ import Tessarine
 
 // The details overlay: a page over the whole window, black at 0.8, closed only by Escape. It keeps the
 // picture list, title and size it was opened with; the Report button follows the card's state, so a
-// report that succeeds while the overlay is open turns it into the grey, disabled "Reported" at once.
+// report that succeeds while the overlay is open turns it into the grey, disabled "Reported" at once. It
+// lasts until dismissed, also when its card goes: its actions then act for the record it last had.
 // Tab goes round the carousel and the buttons, and the arrows turn the carousel wherever the focus is.
 Popup {
     id: overlay
 
+    objectName: "detailsOverlay"
+    // The state of the card it was opened from; null once that card has gone.
     required property MovieDetailsWidgetState cardState
+    // Where the focus goes back when the overlay closes (the card, if it had the focus); null once it has gone.
+    property Item returnFocusTo
     property var pictureList: []
     property string title
     property string sizeLine
@@ -27,8 +32,20 @@ Popup {
     // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
     focus: true
     onOpened: contentItem.forceActiveFocus()
+    // Made for one showing.
+    onClosed: {
+        if (returnFocusTo)
+            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason);
+        destroy();
+    }
     closePolicy: Popup.CloseOnEscape
     padding: 0
+
+    MovieDetailsWidgetState {
+        id: standIn
+
+        card: overlay.cardState
+    }
 
     background: Rectangle {
         objectName: "overlayPage"
@@ -49,17 +66,31 @@ Popup {
         }
     }
 
-    contentItem: Item {
+    // The column keeps its sizes and gaps; where it is taller than the window (a wide, low window gives a tall
+    // carousel) it scrolls, by wheel or drag, and the keyboard's focus brings what it reaches into view.
+    contentItem: Flickable {
+        id: scroller
+
+        objectName: "overlayScroller"
         Accessible.role: Accessible.Grouping
         Accessible.name: overlay.title
         Keys.onLeftPressed: carousel.turnPageByHand(-1)
         Keys.onRightPressed: carousel.turnPageByHand(1)
+        contentWidth: width
+        contentHeight: column.height
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+
+        KeepFocusInView {
+            flickable: scroller
+        }
 
         Column {
             id: column
 
             objectName: "overlayColumn"
-            width: parent.width
+            width: scroller.width
 
             Item {
                 width: 1
@@ -85,6 +116,10 @@ Popup {
             Label {
                 objectName: "overlayTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
+                // A long title wraps, centred, within the window: the overlay is where it is read in full.
+                width: Math.min(implicitWidth, column.width)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 text: overlay.title
                 color: "white"
                 font.pixelSize: 18
@@ -114,7 +149,7 @@ Popup {
             ActionRow {
                 objectName: "actionRow"
                 width: column.width
-                cardState: overlay.cardState
+                cardState: standIn
             }
 
             Item {

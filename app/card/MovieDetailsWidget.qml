@@ -29,38 +29,7 @@ Item {
     }
 
     function showMovieDetailsOverlay() {
-        const overlay = overlayComponent.createObject(card, {
-            pictureList: cardState.pictureList,
-            title: cardState.title,
-            sizeLine: cardState.sizeLine
-        });
-        if (card.activeFocus)
-            overlay.closed.connect(() => {
-                // An overlay also closes when the card is being destroyed.
-                if (card)
-                    card.forceActiveFocus(Qt.PopupFocusReason);
-            });
-        overlay.open();
-    }
-
-    Component {
-        id: overlayComponent
-
-        MovieDetailsOverlay {
-            objectName: "detailsOverlay"
-            cardState: card.cardState
-            onClosed: destroy()
-        }
-    }
-
-    Component {
-        id: fullScreenComponent
-
-        FullScreenPicture {
-            objectName: "fullScreenView"
-            title: cardState.title
-            onClosed: destroy()
-        }
+        CardPopups.showDetails(card, cardState);
     }
 
     Label {
@@ -92,7 +61,7 @@ Item {
             space: Qt.size(card.width, Infinity)
             source: cardState.pictureList.length > 0 ? cardState.pictureList[0] : ""
             description: "Poster of " + cardState.title
-            onLongPressed: fullScreenComponent.createObject(card, { source: source }).open()
+            onLongPressed: CardPopups.showFullScreen(card, source, cardState.title)
 
             TapHandler {
                 onTapped: card.showMovieDetailsOverlay()
@@ -122,6 +91,9 @@ Item {
         Label {
             objectName: "title"
             anchors.horizontalCenter: parent.horizontalCenter
+            // A title wider than the card ends in an ellipsis rather than running past the window's edges.
+            width: Math.min(implicitWidth, card.width)
+            elide: Text.ElideRight
             text: cardState.title
             color: "white"
             font.weight: Font.Black

@@ -41,6 +41,34 @@ void MovieDetailsWidgetState::setMovieRecord(const QVariantMap &record)
     setState([&] { m_movieRecord = record; });
 }
 
+void MovieDetailsWidgetState::setCard(MovieDetailsWidgetState *card)
+{
+    if (card == m_card)
+        return;
+    if (m_card)
+        disconnect(m_card, nullptr, this, nullptr);
+    m_card = card;
+    if (m_card) {
+        connect(m_card, &MovieDetailsWidgetState::rebuilt, this, &MovieDetailsWidgetState::followCard);
+        followCard();
+    }
+    emit cardChanged();
+}
+
+void MovieDetailsWidgetState::followCard()
+{
+    setState([&] {
+        m_movieRecord = m_card->m_movieRecord;
+        m_reported = m_card->m_reported;
+    });
+}
+
+void MovieDetailsWidgetState::markReported()
+{
+    if (!m_reported)
+        setState([&] { m_reported = true; });
+}
+
 void MovieDetailsWidgetState::setState(const std::function<void()> &change)
 {
     change();
@@ -135,15 +163,17 @@ void MovieDetailsWidgetState::_reporter()
         services->console().writeLine(QStringLiteral("Failed to report: Exception: Invalid movie data"));
         return;
     }
-    // The report outlives the card if need be: its line is written even when the card has gone.
+    // The report outlives the card and the overlay if need be: its line is written even when both have gone.
     reportMovie(services->httpLink(), services, name.toString(),
-        [card = QPointer(this), services](const ReportOutcome &outcome) {
+        [self = QPointer(this), card = m_card, services](const ReportOutcome &outcome) {
             if (!outcome.isReported) {
                 services->console().writeLine(QStringLiteral("Failed to report: ") + outcome.failure);
                 return;
             }
-            if (card)
-                card->setState([&] { card->m_reported = true; });
+            for (MovieDetailsWidgetState *state : { self.data(), card.data() }) {
+                if (state)
+                    state->markReported();
+            }
             services->console().writeLine(QStringLiteral("Reported Status: ") + QString::number(*outcome.isReported));
         });
 }

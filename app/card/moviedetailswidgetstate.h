@@ -16,6 +16,10 @@ class AppServices;
 // The state of one movie card: its `_reported` flag, what the card and its details overlay show of the
 // current `movieRecord`, and the actions of the overlay's buttons. The card's QML makes it, so a new record
 // delivered to the same card keeps the flag, and a card built afresh starts unreported.
+//
+// A details overlay outlives its card (the list may drop the card while the overlay is open), so it has a
+// state of its own that stands for the card: given `card`, it follows the card's record and flag while the
+// card exists, keeps what it last had once the card has gone, and a report it makes marks the card as well.
 class MovieDetailsWidgetState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -26,6 +30,7 @@ class MovieDetailsWidgetState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QList<QUrl> pictureList READ pictureList NOTIFY rebuilt)
     Q_PROPERTY(QString title READ title NOTIFY rebuilt)
     Q_PROPERTY(QString sizeLine READ sizeLine NOTIFY rebuilt)
+    Q_PROPERTY(tessarine::MovieDetailsWidgetState *card READ card WRITE setCard NOTIFY cardChanged)
 
 public:
     using QObject::QObject;
@@ -45,6 +50,9 @@ public:
     // "(" + `size_mb` + " MB)", or empty without a `size_mb` to show.
     QString sizeLine() const;
 
+    MovieDetailsWidgetState *card() const { return m_card; }
+    void setCard(MovieDetailsWidgetState *card);
+
     // Set-state-and-rebuild: applies `change` and has the card build itself again.
     void setState(const std::function<void()> &change);
 
@@ -58,6 +66,7 @@ public:
 
 signals:
     void rebuilt();
+    void cardChanged();
 
 private:
     // What a delayed action keeps from its press: the card, if it still exists when the timer fires,
@@ -69,12 +78,15 @@ private:
         QVariantMap record() const { return card ? card->movieRecord() : recordAtPress; }
     };
 
-    ActionContext actionContext() { return { this, m_movieRecord, m_services }; }
+    ActionContext actionContext() { return { m_card ? m_card : QPointer(this), m_movieRecord, m_services }; }
+    void followCard();
+    void markReported();
     void _openads();
     static void _openUrl(const ActionContext &context);
     static void tele_openUrl(const ActionContext &context);
 
     AppServices *m_services = nullptr;
+    QPointer<MovieDetailsWidgetState> m_card;
     QVariantMap m_movieRecord;
     bool m_reported = false;
 };

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tessarine
 import TessarineTest
@@ -181,7 +182,7 @@ TestCase {
         serveMovies([title]);
         const card = firstCard(makeTab(moviesTab));
         mouseClick(child(card, "title"));
-        const overlay = child(card, "detailsOverlay");
+        const overlay = child(card.Overlay.overlay, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         const carousel = child(overlay.contentItem, "carousel");
         for (let page = 0; page < carousel.pageCount; ++page)
@@ -201,7 +202,7 @@ TestCase {
         view.close();
         tryVerify(() => !findChild(overlay, "fullScreenView"), 2000);
         overlay.close();
-        tryVerify(() => !findChild(card, "detailsOverlay"), 2000);
+        tryVerify(() => !findChild(card.Overlay.overlay, "detailsOverlay"), 2000);
     }
 
     function test_anOpenSeries() {

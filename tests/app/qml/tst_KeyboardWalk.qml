@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tessarine
 import TessarineTest
@@ -309,11 +310,11 @@ TestCase {
         } else {
             mouseClick(child(card, "title"));
         }
-        const overlay = child(card, "detailsOverlay");
+        const overlay = child(card.Overlay.overlay, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         compare(overlay.title, names[1]);
         compare(overlay.pictureList, card.cardState.pictureList);
-        closeWith(Qt.Key_Escape, () => findChild(card, "detailsOverlay") !== null);
+        closeWith(Qt.Key_Escape, () => findChild(card.Overlay.overlay, "detailsOverlay") !== null);
         if (data.key)
             tryCompare(card, "activeFocus", true, 2000, "the focus is back on the card");
         else
@@ -328,7 +329,7 @@ TestCase {
         tab();
         compare(focused(), card);
         keyClick(Qt.Key_Return);
-        const overlay = child(card, "detailsOverlay");
+        const overlay = child(card.Overlay.overlay, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         const content = overlay.contentItem;
         const stops = ["carousel", "getMovieButton", "telegramButton", "reportButton"]
@@ -368,7 +369,7 @@ TestCase {
         closeWith(Qt.Key_Escape, () => findChild(overlay, "fullScreenView") !== null);
         verify(overlay.opened, "the overlay stays");
         tryCompare(carousel, "activeFocus", true, 2000);
-        closeWith(Qt.Key_Escape, () => findChild(card, "detailsOverlay") !== null);
+        closeWith(Qt.Key_Escape, () => findChild(card.Overlay.overlay, "detailsOverlay") !== null);
         tryCompare(card, "activeFocus", true, 2000);
     }
 
@@ -387,7 +388,7 @@ TestCase {
         const card = movieCard(list, 0);
         card.forceActiveFocus(Qt.TabFocusReason);
         keyClick(Qt.Key_Space);
-        const overlay = child(card, "detailsOverlay");
+        const overlay = child(card.Overlay.overlay, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         const report = child(overlay.contentItem, "reportButton");
         walk([child(overlay.contentItem, "carousel"), child(overlay.contentItem, "getMovieButton"),
@@ -395,7 +396,7 @@ TestCase {
         keyClick(Qt.Key_Space);
         tryCompare(card.cardState, "_reported", true, 5000);
         compare(report.text, "Reported");
-        closeWith(Qt.Key_Escape, () => findChild(card, "detailsOverlay") !== null);
+        closeWith(Qt.Key_Escape, () => findChild(card.Overlay.overlay, "detailsOverlay") !== null);
     }
 
     function test_aSeriesOpensAndLoadsMoreFromTheKeyboard() {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtTest
 import Tessarine
@@ -66,7 +67,7 @@ TestCase {
 
     function openOverlay(card) {
         mouseClick(child(card, "title"));
-        const overlay = child(card, "detailsOverlay");
+        const overlay = child(card.Overlay.overlay, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         return overlay;
     }
@@ -82,8 +83,8 @@ TestCase {
     }
 
     function closeOverlay(card) {
-        pressEscape(() => findChild(card, "detailsOverlay") !== null);
-        tryVerify(() => !findChild(card, "detailsOverlay"), 5000, "the overlay closed");
+        pressEscape(() => findChild(card.Overlay.overlay, "detailsOverlay") !== null);
+        tryVerify(() => !findChild(card.Overlay.overlay, "detailsOverlay"), 5000, "the overlay closed");
     }
 
     // The release's delay both waits and moves the events' time stamps on, as a held finger would.
@@ -134,7 +135,7 @@ TestCase {
         compare(text.text, "Invalid movie data");
         verify(!child(card, "content").visible);
         mouseClick(text);
-        verify(!findChild(card, "detailsOverlay"));
+        verify(!findChild(card.Overlay.overlay, "detailsOverlay"));
     }
 
     function test_theCardShowsTheFirstPictureAndTheTitle() {
@@ -171,7 +172,7 @@ TestCase {
         verify(!child(card, "cardPicture").visible);
         compare(child(card, "title").text, "");
         mouseClick(child(card, "picturePlaceholder"));
-        const overlay = child(card, "detailsOverlay");
+        const overlay = child(card.Overlay.overlay, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         compare(child(overlay.contentItem, "carousel").pageCount, 0);
         closeOverlay(card);
@@ -181,7 +182,7 @@ TestCase {
         const card = readyCard();
         for (const name of ["title", "cardPicture"]) {
             mouseClick(child(card, name));
-            const overlay = child(card, "detailsOverlay");
+            const overlay = child(card.Overlay.overlay, "detailsOverlay");
             tryCompare(overlay, "opened", true, 5000);
             compare(overlay.title, "Salt & Cinder");
             compare(overlay.pictureList.map(idOf), ["a1", "b2"]);
@@ -404,14 +405,14 @@ TestCase {
     function test_theFullScreenViewClosesByBarrierAndByEscape() {
         const card = readyCard();
         for (const close of [() => mouseClick(testCase, 5, 5),
-                             () => pressEscape(() => findChild(card, "fullScreenView") !== null)]) {
+                             () => pressEscape(() => findChild(card.Overlay.overlay, "fullScreenView") !== null)]) {
             longPress(child(card, "cardPicture"));
-            const view = child(card, "fullScreenView");
+            const view = child(card.Overlay.overlay, "fullScreenView");
             tryCompare(view, "opened", true, 2000);
             wait(50);
-            verify(!findChild(card, "detailsOverlay"), "a long press opens no overlay");
+            verify(!findChild(card.Overlay.overlay, "detailsOverlay"), "a long press opens no overlay");
             close();
-            tryVerify(() => !findChild(card, "fullScreenView"), 2000);
+            tryVerify(() => !findChild(card.Overlay.overlay, "fullScreenView"), 2000);
         }
     }
 
