@@ -3,8 +3,8 @@ import QtQuick.Controls.Material
 import Tessarine
 
 // The content of a tab that lists names (Movies, Series): one of four things, as its state says. The list
-// is built lazily, attached to the state as its scroll controller, and cannot be dragged past its ends, so a
-// list that does not fill the view never scrolls and never grows.
+// is built lazily, attached to the state as its scroll controller, and cannot be dragged past its ends; a
+// list that does not fill the view cannot scroll, and grows from its size changes instead (the state's rule).
 Item {
     id: growingList
 
@@ -36,14 +36,19 @@ Item {
 
             Column {
                 anchors.centerIn: parent
-                spacing: 20
+                // 20 pixels to the ring itself, which the spinner draws inside its padding.
+                spacing: 20 - spinner.topPadding
 
                 Label {
+                    objectName: "accessingText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Accessing the server"
                 }
 
                 LoadingSpinner {
+                    id: spinner
+
+                    objectName: "accessingSpinner"
                     anchors.horizontalCenter: parent.horizontalCenter
                     running: true
                 }

@@ -9,8 +9,17 @@ import QtQuick.Controls.Material.impl
 Button {
     id: button
 
-    property color color: Material.buttonColor
+    // Material's attached button colour is transparent until the button is complete, and it does not announce
+    // the change; read again once the button is complete, it is the style's colour.
+    property color color: materialButtonColor(_complete)
+    property bool _complete: false
     property color labelColor: "white"
+
+    function materialButtonColor(complete) {
+        return Material.buttonColor;
+    }
+
+    Component.onCompleted: _complete = true
 
     font.capitalization: Font.MixedCase
     // Named by its label also for a screen reader that starts after the button was made.

@@ -29,7 +29,7 @@ void GrowingListState::outcomeArrived()
         if (name.isString())
             names.append(name.toString());
     }
-    m_hasNames = !names.isEmpty();
+    m_nameCount = names.size();
     m_rows.setNames(names);
 }
 
@@ -39,7 +39,7 @@ GrowingListState::Content GrowingListState::content() const
         return ErrorContent;
     if (!outcome().hasData())
         return AccessingContent;
-    return m_hasNames ? ListContent : EmptyContent;
+    return m_nameCount > 0 ? ListContent : EmptyContent;
 }
 
 void GrowingListState::setScrollController(QQuickItem *list)
@@ -49,9 +49,12 @@ void GrowingListState::setScrollController(QQuickItem *list)
     if (m_scrollController)
         disconnect(m_scrollController, nullptr, this, nullptr);
     m_scrollController = list;
-    // Flickable's offset signal; the class itself is not public API, its properties and signals are.
-    if (m_scrollController)
+    // Flickable's signals; the class itself is not public API, its properties and signals are.
+    if (m_scrollController) {
         connect(m_scrollController, SIGNAL(contentYChanged()), this, SLOT(_scrollListener()));
+        connect(m_scrollController, SIGNAL(contentHeightChanged()), this, SLOT(sizeChanged()));
+        connect(m_scrollController, SIGNAL(heightChanged()), this, SLOT(sizeChanged()));
+    }
     emit scrollControllerChanged();
 }
 
@@ -66,11 +69,28 @@ double GrowingListState::distanceToEnd() const
     return maximum - read("contentY");
 }
 
-void GrowingListState::_scrollListener()
+bool GrowingListState::withinBand() const
 {
     // A distance that is not a number compares false, so it never grows the list; a negative one does.
-    if (!m_scrollController || !(distanceToEnd() <= m_kind.band))
-        return;
+    return m_scrollController && distanceToEnd() <= m_kind.band;
+}
+
+void GrowingListState::_scrollListener()
+{
+    if (withinBand())
+        grow();
+}
+
+void GrowingListState::sizeChanged()
+{
+    // One step per rebuild: the rows it adds change the size again, which asks anew. Once every name shows, a
+    // size change (a picture arriving) is no reason to grow.
+    if (!m_rebuildPending && m_rows.rowCount() < m_nameCount && withinBand())
+        grow();
+}
+
+void GrowingListState::grow()
+{
     m_visibleCount += growth;
     emit visibleCountChanged();
     scheduleRebuild();

@@ -10,7 +10,9 @@ namespace tessarine {
 
 // A tab that lists the names one query answers, 4 rows at first and 4 more each time the list is scrolled to
 // within `band` pixels of its end. The view attaches its list as `_scrollController`; every change of the
-// list's offset runs `_scrollListener`.
+// list's offset runs `_scrollListener`. A list that does not fill its view cannot scroll, so a change of its
+// content's or its view's height asks the same question, 4 rows at a time, while names remain unshown: in a
+// tall window, or with short rows, every name stays reachable.
 class GrowingListState : public QueryBoundState {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +47,7 @@ public:
 
 public slots:
     void _scrollListener();
+    void sizeChanged();
 
 signals:
     void visibleCountChanged();
@@ -58,13 +61,15 @@ protected:
 private:
     // The maximum scroll extent less the offset, read off the attached Flickable.
     double distanceToEnd() const;
+    bool withinBand() const;
+    void grow();
     void scheduleRebuild();
 
     Kind m_kind;
     int m_visibleCount = initialCount;
     QPointer<QQuickItem> m_scrollController;
     VisibleNamesModel m_rows;
-    bool m_hasNames = false;
+    qsizetype m_nameCount = 0;
     bool m_rebuildPending = false;
 };
 

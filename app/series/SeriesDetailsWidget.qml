@@ -3,7 +3,9 @@ import QtQuick.Controls.Material
 import Tessarine
 
 // A series card: the title (a tap, or Enter or Space on it) opens and closes the episodes; an open card
-// shows them 3 at a time and ends in "Load More" (a spinner during its pause) while some remain.
+// shows them 3 at a time and ends in "Load More" (a spinner during its pause) while some remain. Like a movie
+// card it is centred: each episode spans the card and centres its own card, and the title and "Load More"
+// sit in the middle above and below them.
 Column {
     id: card
 
@@ -23,7 +25,8 @@ Column {
         id: title
 
         objectName: "seriesTitle"
-        width: label.implicitWidth
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: label.width
         height: label.implicitHeight
         activeFocusOnTab: true
         Keys.onReturnPressed: cardState.toggleExpanded()
@@ -36,6 +39,8 @@ Column {
         Label {
             id: label
 
+            width: Math.min(implicitWidth, card.width)
+            elide: Text.ElideRight
             text: card.seriesName
             font.pixelSize: 18
             font.weight: Font.Bold
@@ -65,6 +70,7 @@ Column {
         }
 
         Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
             active: cardState._isExpanded && cardState.moreRemain
             sourceComponent: cardState._isLoadingMore ? pauseSpinner : loadMoreButton
         }

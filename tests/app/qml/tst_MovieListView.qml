@@ -1,6 +1,8 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tessarine
+import Tessarine.Service
 import TessarineTest
 import "catalogue.js" as Answers
 
@@ -28,6 +30,8 @@ TestCase {
     }
 
     property int catalogues: 0
+    // A card a test watches: null once the card is destroyed.
+    property var watchedCard
 
     // A catalogue of `count` movies whose names no earlier test used (a request of an earlier test may still
     // arrive); `movieAnswer(index)` may answer a movie differently.
@@ -95,6 +99,7 @@ TestCase {
         list.contentY = list.contentY === end ? end - 1 : end;
     }
 
+    // A view that four rows fill, so that only the first rows show.
     function test_whatTheTabShows_data() {
         return [
             { tag: "no names", count: 0, shown: "empty", rows: 0 },
@@ -106,7 +111,7 @@ TestCase {
     function test_whatTheTabShows(data) {
         const before = Catalogue.sentOperations().length;
         const names = serve(data.count);
-        const tab = makeTab(640);
+        const tab = makeTab(60);
         verify(findChild(tab.view, "accessing"), "the server is asked first");
         tryVerify(() => findChild(tab.view, data.shown) !== null, 5000);
         if (data.rows > 0)
@@ -115,6 +120,25 @@ TestCase {
         wait(50);
         compare(sentSince(before, "allMovieNames"), 1, "nothing asks for the names again");
         compare(sentSince(before, "movie", names), data.rows);
+    }
+
+    // While the names travel: the text, and 20 pixels below it the spinner's ring, which it draws inside its
+    // padding, both in the middle of the view.
+    function test_accessingTheServer() {
+        const requests = Catalogue.requestCount;
+        Catalogue.respondWith(() => ({ stall: true }));
+        const tab = makeTab(640);
+        const text = findChild(tab.view, "accessingText");
+        const spinner = findChild(tab.view, "accessingSpinner");
+        verify(text && spinner);
+        waitForItemPolished(spinner.parent);
+        compare(text.text, "Accessing the server");
+        const textBottom = text.mapToItem(tab, 0, text.height).y;
+        const ringTop = spinner.contentItem.mapToItem(tab, 0, 0).y;
+        fuzzyCompare(ringTop - textBottom, 20, 0.5);
+        fuzzyCompare(spinner.mapToItem(tab, spinner.width / 2, 0).x, tab.width / 2, 0.5);
+        tryVerify(() => Catalogue.requestCount > requests, 5000);
+        Catalogue.releaseHeld(200, Answers.data({ allMovieNames: [] }));
     }
 
     function test_reachingTheEndGrowsByFourUpToTheNames() {
@@ -162,17 +186,64 @@ TestCase {
         verify(accepted.indexOf(tab.view.listState._visibleCount) >= 0, tab.view.listState._visibleCount);
     }
 
-    function test_aListThatDoesNotFillTheViewNeverGrows() {
-        serve(10);
-        const tab = makeTab(2000);
+    // Waits until the list has grown as far as its size asks: it fills its view, or shows every name.
+    function grownToFill(tab, list, names) {
+        const done = () => list.count === names || list.contentHeight >= list.height;
+        for (let round = 0; round < 20; ++round) {
+            settle(list);
+            if (done())
+                break;
+            const rows = list.count;
+            tryVerify(() => list.count > rows, 5000, `a list of ${rows} rows short of its view grows`);
+        }
+        verify(done(), `${list.count} rows, ${list.contentHeight} of ${list.height} pixels`);
+        const visible = tab.view.listState._visibleCount;
+        compare(visible % 4, 0, "grown 4 rows at a time");
+        compare(list.count, Math.min(names, visible));
+    }
+
+    // A list that does not fill its view cannot scroll, so its size changes grow it until it does, in windows
+    // from a phone's to a maximised desktop's, upright and landscape.
+    function test_aListGrowsUntilItFillsItsView_data() {
+        return [
+            { tag: "360x640, 10 names", width: 360, height: 640, names: 10 },
+            { tag: "480x800, 10 names", width: 480, height: 800, names: 10 },
+            { tag: "1280x800, 10 names", width: 1280, height: 800, names: 10 },
+            { tag: "1920x1080, 10 names", width: 1920, height: 1080, names: 10 },
+            { tag: "1920x1080, 3 names", width: 1920, height: 1080, names: 3 },
+        ];
+    }
+
+    function test_aListGrowsUntilItFillsItsView(data) {
+        serve(data.names);
+        const tab = createTemporaryObject(tabComponent, testCase, {
+            width: data.width, height: data.height, client: Catalogue.newClient(testCase) });
+        findChild(tab.view, "growingList").preparedBeyondView = 100000;
         const list = listOf(tab);
-        tryCompare(list, "count", 4);
-        verify(list.contentHeight < list.height, "four rows do not fill the view");
-        mouseDrag(list, list.width / 2, list.height - 20, 0, -300);
-        mouseWheel(list, list.width / 2, list.height / 2, 0, -240);
-        wait(50);
-        compare(list.contentY, list.originY);
-        compare(tab.view.listState._visibleCount, 4);
+        grownToFill(tab, list, data.names);
+        if (data.names <= 4)
+            compare(tab.view.listState._visibleCount, 4, "a list that shows every name does not grow");
+        // Whatever the window, scrolling to the end reaches every name.
+        for (let step = 0; step < 5 && list.count < data.names; ++step) {
+            reachEnd(list);
+            tryVerify(() => list.count > 0, 1000);
+            settle(list);
+        }
+        compare(list.count, data.names, "every name is reachable");
+    }
+
+    function test_aWindowMadeTallerGrowsTheList() {
+        serve(40);
+        const tab = makeTab(800);
+        const list = listOf(tab);
+        grownToFill(tab, list, 40);
+        const before = list.count;
+        verify(before < 40);
+        tab.height = 2400;
+        grownToFill(tab, list, 40);
+        verify(list.count > before, `${list.count} rows after ${before}`);
+        verify(list.contentHeight >= list.height);
+        compare(list.contentY, list.originY, "the list stays at its top");
     }
 
     function test_growingSendsOnlyTheNewRowsQueries() {
@@ -245,5 +316,150 @@ TestCase {
         verify(findChild(list.itemAtIndex(2), "rowError").text.indexOf("no such movie") >= 0);
         verify(findChild(list.itemAtIndex(1), "fetching"), "a null movie keeps its row fetching");
         verify(findChild(list.itemAtIndex(1), "doubleBounce").visible);
+    }
+
+    // The card of row `index` once its movie is in.
+    function cardOf(list, index) {
+        tryVerify(() => list.itemAtIndex(index) && findChild(list.itemAtIndex(index), "movieCard"), 5000);
+        return findChild(list.itemAtIndex(index), "movieCard");
+    }
+
+    function openOverlayOn(card) {
+        mouseClick(findChild(card, "title"));
+        const overlay = findChild(testCase.Overlay.overlay, "detailsOverlay");
+        verify(overlay, "the overlay opened");
+        tryCompare(overlay, "opened", true, 5000);
+        return overlay;
+    }
+
+    Component {
+        id: namesOnly
+
+        Item {
+            MovieListViewState {
+                query: namesQuery
+            }
+
+            QueryBoundView {
+                id: namesQuery
+            }
+        }
+    }
+
+    Component {
+        id: namesOnlyTab
+
+        CatalogueTab {
+            content: namesOnly
+        }
+    }
+
+    // A new list of names for a client's watches: a view without rows asks again on the same client.
+    function answerNamesAgain(client, names) {
+        Catalogue.respondWith((query, variables) => Answers.rootField(query) === "allMovieNames"
+                              ? Answers.data({ allMovieNames: names })
+                              : Answers.data({ movie: Answers.movie(variables.movieName) }));
+        createTemporaryObject(namesOnlyTab, testCase, { client: client });
+    }
+
+    // An overlay a failed test left open would stand in the way of the next.
+    function cleanup() {
+        for (let overlay; (overlay = findChild(testCase.Overlay.overlay, "detailsOverlay")) !== null;)
+            overlay.destroy();
+        wait(0);
+    }
+
+    // An overlay lasts until it is dismissed, whatever becomes of its card meanwhile; its buttons then act for
+    // the movie it was opened for. The second row's card: the list never drops its current row, the first.
+    function test_anOpenOverlayOutlivesItsCard_data() {
+        return [{ tag: "an error after the cached names" }, { tag: "the list drops the row" },
+                { tag: "the names change" }];
+    }
+
+    function test_anOpenOverlayOutlivesItsCard(data) {
+        const names = serve(30);
+        const client = Catalogue.newClient(testCase);
+        let tab = makeTab(640, client);
+        if (data.tag === "an error after the cached names") {
+            tryVerify(() => listOf(tab).count >= 4, 5000);
+            tab.destroy();
+            Catalogue.respondWith((query, variables) => Answers.rootField(query) === "allMovieNames"
+                                  ? { stall: true } : Answers.data({ movie: Answers.movie(variables.movieName) }));
+            tab = makeTab(640, client);
+        }
+        const list = listOf(tab);
+        const card = cardOf(list, 1);
+        settle(list);
+        list.positionViewAtIndex(1, ListView.Beginning);
+        const overlay = openOverlayOn(card);
+        watchedCard = card;
+        const gone = () => watchedCard === null;
+
+        switch (data.tag) {
+        case "an error after the cached names":
+            Catalogue.releaseHeld(500, '{"errors":[{"message":"names offline"}]}');
+            tryVerify(() => findChild(tab.view, "errorText") !== null, 5000);
+            break;
+        case "the list drops the row":
+            findChild(tab.view, "growingList").preparedBeyondView = 0;
+            list.cacheBuffer = 0;
+            for (let step = 0; step < 10 && !gone(); ++step) {
+                reachEnd(list);
+                waitForItemPolished(list);
+            }
+            break;
+        case "the names change":
+            answerNamesAgain(client, names.slice(0, 1).concat(names.slice(2)));
+            break;
+        }
+        tryVerify(gone, 5000, "the card went");
+        verify(overlay.opened, "the overlay is still open");
+        compare(findChild(overlay.contentItem, "overlayTitle").text, names[1]);
+
+        const opened = Outside.openedUrls().length;
+        mouseClick(findChild(overlay.contentItem, "getMovieButton"));
+        Clock.advance(8000);
+        const download = Outside.openedUrls().slice(opened);
+        compare(download.length, 1);
+        verify(decodeURIComponent(download[0].replace(/\+/g, " ")).indexOf("moviename=" + names[1] + "&") >= 0,
+               download[0]);
+
+        keyClick(Qt.Key_Escape);
+        tryVerify(() => !findChild(testCase.Overlay.overlay, "detailsOverlay"), 5000, "Escape still closes it");
+    }
+
+    // A changed list of names changes only the rows that differ: the others keep their rows, cards and
+    // queries, and the list stays where the user scrolled it.
+    function test_aChangedListKeepsTheRowsThatStay() {
+        const before = Catalogue.sentOperations().length;
+        const names = serve(12);
+        const client = Catalogue.newClient(testCase);
+        const tab = makeTab(300, client);
+        const list = listOf(tab);
+        grownToFill(tab, list, 12);
+        reachEnd(list);
+        tryVerify(() => list.count === Math.min(12, tab.view.listState._visibleCount), 5000);
+        settle(list);
+        const shownRows = list.count;
+        const rows = [];
+        for (let i = 0; i < shownRows; ++i)
+            rows.push(list.itemAtIndex(i));
+        list.contentY = list.originY + 150;
+        const offset = list.contentY;
+        const sentBefore = sentSince(before, "movie", names);
+
+        // The second name goes, a new one comes after the sixth.
+        const changed = names.slice(0, 1).concat(names.slice(2, 6), ["a newcomer"], names.slice(6));
+        answerNamesAgain(client, changed);
+        tryVerify(() => list.itemAtIndex(1) && list.itemAtIndex(1).name === changed[1], 5000, "the list changed");
+        compare(list.contentY, offset, "the list stays where it was");
+        compare(list.itemAtIndex(0), rows[0], "the first row stays");
+        for (let i = 2; i < shownRows; ++i) {
+            const now = changed.indexOf(names[i]);
+            if (now >= 0 && now < list.count)
+                compare(list.itemAtIndex(now), rows[i], names[i] + " keeps its row");
+        }
+        tryVerify(() => sentSince(before, "movie", ["a newcomer"]) === 1, 5000, "the new row asks for its movie");
+        compare(sentSince(before, "movie", names), sentBefore, "no row that stayed asks again");
     }
 }

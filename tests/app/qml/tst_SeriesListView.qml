@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Material
 import QtTest
 import Tessarine
 import TessarineTest
@@ -70,7 +71,10 @@ TestCase {
         return findChild(list.itemAtIndex(index), "seriesTitle").parent;
     }
 
+    // A click lands where the last frame showed the title: the card is laid out first, as a frame would.
     function toggle(card) {
+        waitForItemPolished(findChild(card, "episodes"));
+        waitForItemPolished(card);
         mouseClick(findChild(card, "seriesTitle"));
     }
 
@@ -225,15 +229,89 @@ TestCase {
         compare(tab.view.listState._visibleCount, data.visible);
     }
 
+    // Waits until every row shows its card and the list's extent has stopped changing: a row shrinks from
+    // "Fetching the Movie" to its card's title, and a list at its end follows that, which is a scroll there.
+    function settle(list) {
+        tryVerify(() => {
+            for (let i = 0; i < list.count; ++i) {
+                if (!list.itemAtIndex(i) || !findChild(list.itemAtIndex(i), "seriesTitle"))
+                    return false;
+            }
+            return true;
+        }, 5000, "every row shows its card");
+        let extent = -1;
+        tryVerify(() => {
+            list.forceLayout();
+            const stable = list.contentHeight === extent;
+            extent = list.contentHeight;
+            return stable;
+        }, 5000, "the list's extent settles");
+        waitForItemPolished(list);
+    }
+
     function test_growingStopsAtTheNames() {
         serve(10);
         const tab = makeTab(20);
         const list = listOf(tab);
         for (const rows of [8, 10, 10]) {
-            tryVerify(() => list.contentHeight > list.height + 60, 5000);
+            settle(list);
             list.contentY = list.originY + list.contentHeight - list.height;
             tryCompare(list, "count", rows);
-            waitForItemPolished(list);
         }
+    }
+
+    // Closed cards are one line high: in any window the list grows until it fills its view or shows every name.
+    function test_shortRowsGrowTheListToFillItsView_data() {
+        return [
+            { tag: "360x640", width: 360, height: 640, names: 10, rows: 10 },
+            { tag: "1920x1080", width: 1920, height: 1080, names: 10, rows: 10 },
+            { tag: "1920x1080, 100 names", width: 1920, height: 1080, names: 100 },
+        ];
+    }
+
+    function test_shortRowsGrowTheListToFillItsView(data) {
+        serve(data.names);
+        const tab = createTemporaryObject(tabComponent, testCase, {
+            width: data.width, height: data.height, client: Catalogue.newClient(testCase) });
+        const list = listOf(tab);
+        const done = () => list.count === data.names || list.contentHeight >= list.height;
+        for (let round = 0; round < 40 && !done(); ++round) {
+            settle(list);
+            if (!done()) {
+                const rows = list.count;
+                tryVerify(() => list.count > rows, 5000, `a list of ${rows} rows short of its view grows`);
+            }
+        }
+        settle(list);
+        verify(done(), `${list.count} rows, ${list.contentHeight} of ${list.height} pixels`);
+        if (data.rows !== undefined)
+            compare(list.count, data.rows);
+        compare(list.count, Math.min(data.names, tab.view.listState._visibleCount));
+        // The closed cards are centred, as the movie cards are.
+        const title = findChild(list.itemAtIndex(0), "seriesTitle");
+        fuzzyCompare(title.mapToItem(list, 0, 0).x + title.width / 2, list.width / 2, 1);
+    }
+
+    // "Load More" is a raised button of the style's colour on either backend, and a press darkens it.
+    function test_loadMoreIsARaisedButton() {
+        serve(1, () => 7, () => Answers.data({ movieseries: null }));
+        const card = cardOf(makeTab());
+        toggle(card);
+        const button = findChild(card, "loadMore");
+        verify(button, "Load More is there");
+        tryVerify(() => findChild(card, "episodes").children.length > 0 && !findChild(card, "episodeSpinner"), 5000);
+        waitForItemPolished(findChild(card, "episodes"));
+        waitForRendering(button);
+        // In its padding, left of the label.
+        const spot = Qt.point(6, button.height / 2);
+        const onScreen = button.mapToItem(testCase, spot.x, spot.y);
+        const drawn = grabImage(testCase).pixel(onScreen.x, onScreen.y);
+        verify(button.Material.buttonColor.a > 0, "the style has a colour for it");
+        verify(Qt.colorEqual(drawn, button.Material.buttonColor), `${drawn} drawn, ${button.Material.buttonColor} expected`);
+        mousePress(button, spot.x, spot.y);
+        waitForRendering(button);
+        const pressed = grabImage(testCase).pixel(onScreen.x, onScreen.y);
+        mouseRelease(button, spot.x, spot.y);
+        verify(!Qt.colorEqual(pressed, drawn) && pressed.hslLightness < drawn.hslLightness, `${pressed} pressed`);
     }
 }
