@@ -54,11 +54,13 @@ Button {
             color: "black"
             opacity: button.down ? 0.16 : button.hovered && button.enabled ? 0.06 : 0
         }
+    }
 
-        // The keyboard focus, visible whatever the colour.
-        FocusOutline {
-            shown: button.visualFocus
-            cornerRadius: parent.radius
-        }
+    // The keyboard focus, visible whatever the colour. Beside the background rather than in it: the background's
+    // layer, which draws the elevation, would cut off an outline drawn outside its edge.
+    FocusOutline {
+        anchors.fill: button.background
+        shown: button.visualFocus
+        cornerRadius: button.background.radius
     }
 }

@@ -63,6 +63,8 @@ Page {
             model: screenState.tabs
 
             TabButton {
+                id: tabButton
+
                 required property var modelData
                 required property int index
 
@@ -77,6 +79,10 @@ Page {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: screenState._onTabTapped(index)
+
+                SoftwareRendererFeedback {
+                    control: tabButton
+                }
             }
         }
     }
@@ -94,6 +100,10 @@ Page {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: screenState.toggleSearch()
+
+            SoftwareRendererFeedback {
+                control: searchButton
+            }
         }
     }
 }

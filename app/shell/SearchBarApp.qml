@@ -131,6 +131,8 @@ Item {
             model: searchState.suggestions
 
             delegate: ItemDelegate {
+                id: suggestion
+
                 required property string modelData
                 required property int index
 
@@ -145,6 +147,10 @@ Item {
                 onClicked: {
                     field.text = modelData;
                     view.close();
+                }
+
+                SoftwareRendererFeedback {
+                    control: suggestion
                 }
             }
         }

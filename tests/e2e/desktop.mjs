@@ -46,7 +46,7 @@ export function startDisplay() {
 
 // The program on a display of its own, in a home of its own, whose browser is an `xdg-open` stub that writes
 // each address it is given as one line. `stop()` shows the program's output when `showOutput` is set.
-export async function startDesktopApp(binary, homePrefix) {
+export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
   const home = mkdtempSync(join(tmpdir(), homePrefix));
   const opened = join(home, 'opened.txt');
   const stubs = join(home, 'bin');
@@ -66,6 +66,7 @@ export async function startDesktopApp(binary, homePrefix) {
       XDG_CONFIG_HOME: join(home, 'config'),
       XDG_DATA_HOME: join(home, 'data'),
       XDG_CURRENT_DESKTOP: '',
+      ...(backend ? { QT_QUICK_BACKEND: backend } : {}),
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -98,6 +99,18 @@ export async function startDesktopApp(binary, homePrefix) {
             .filter((l) => l)
         : [],
     screenshot: (file) => execFileSync('import', ['-window', appWindow(), file], { env }),
+    // The keyboard's input goes to the program's window, as a window manager gives it to the window in front.
+    focus: () => xdotool('windowfocus', '--sync', appWindow()),
+    key: (name) => xdotool('key', name),
+    // The colours drawn in a rectangle of the window, row by row, as "#RRGGBB".
+    pixels: ({ x, y, width, height }) =>
+      execFileSync('import', ['-window', appWindow(), '-crop', `${width}x${height}+${x}+${y}`, '-depth', '8', 'txt:-'], {
+        env,
+        maxBuffer: 64 * 1024 * 1024,
+      })
+        .toString()
+        .match(/#[0-9A-F]{6}\b/gi)
+        .map((colour) => colour.toUpperCase()),
     // The colour drawn at one spot of the window, as "#RRGGBB".
     pixel: ({ x, y }) =>
       execFileSync('import', ['-window', appWindow(), '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-'], { env })
