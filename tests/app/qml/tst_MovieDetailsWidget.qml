@@ -304,6 +304,73 @@ TestCase {
                 ["https://web.test/cdn/subdir1/?moviename=Salt%20%26%20Cinder&streamtape_code=st%201&doodstream_code=dd%231"]);
     }
 
+    // Long titles stay inside the window: the card's ends in an ellipsis, the overlay's wraps, centred.
+    function test_aLongTitleStaysInsideTheWindow() {
+        const longTitle = "The Extraordinarily Long and Winding Chronicle of a Lighthouse Keeper's Seventh Winter";
+        const card = readyCard({ "movie_name": longTitle });
+        const title = child(card, "title");
+        verify(title.implicitWidth > card.width, "the title is wider than the card");
+        compare(title.width, card.width);
+        verify(title.truncated, "the card's title ends in an ellipsis");
+        const overlay = openOverlay(card);
+        const overlayTitle = child(overlay.contentItem, "overlayTitle");
+        compare(overlayTitle.text, longTitle);
+        verify(overlayTitle.lineCount > 1, "the overlay's title wraps");
+        const left = overlayTitle.mapToItem(testCase, 0, 0).x;
+        verify(left >= 0 && left + overlayTitle.width <= testCase.width);
+        compare(overlayTitle.horizontalAlignment, Text.AlignHCenter);
+        closeOverlay(card);
+    }
+
+    // In an upright window the whole column fits; in a landscape one the carousel alone is as high as the
+    // window, and the column scrolls: by wheel, and to the button the keyboard's focus reaches, which a click
+    // then presses.
+    function test_theOverlayScrollsWhereTheWindowIsLow_data() {
+        return [
+            { tag: "480x800", width: 480, height: 800, scrolls: false },
+            { tag: "1280x800", width: 1280, height: 800, scrolls: true },
+            { tag: "1920x1080", width: 1920, height: 1080, scrolls: true },
+        ];
+    }
+
+    function test_theOverlayScrollsWhereTheWindowIsLow(data) {
+        const window = testCase.Window.window;
+        const size = [window.width, window.height];
+        window.width = data.width;
+        window.height = data.height;
+        testCase.width = data.width;
+        testCase.height = data.height;
+        try {
+            const card = readyCard();
+            const overlay = openOverlay(card);
+            tryCompare(overlay, "width", data.width);
+            const scroller = child(overlay, "overlayScroller");
+            const column = child(overlay.contentItem, "overlayColumn");
+            compare(child(column, "carousel").height, data.width * 9 / 16, "sizes as they are");
+            compare(scroller.interactive, data.scrolls);
+            compare(column.height > scroller.height, data.scrolls);
+            if (data.scrolls) {
+                mouseWheel(scroller, scroller.width / 2, scroller.height / 2, 0, -120);
+                tryVerify(() => scroller.contentY > 0, 2000, "the wheel scrolls the column");
+                scroller.contentY = 0;
+            }
+            const getMovie = child(overlay.contentItem, "getMovieButton");
+            getMovie.forceActiveFocus(Qt.TabFocusReason);
+            const top = getMovie.mapToItem(testCase, 0, 0).y;
+            verify(top >= 0 && top + getMovie.height <= testCase.height, `the focused button shows (${top})`);
+            const opened = Outside.openedUrls().length;
+            mouseClick(getMovie);
+            Clock.advance(8000);
+            compare(Outside.openedUrls().length, opened + 1, "a click on it pressed it");
+            closeOverlay(card);
+        } finally {
+            testCase.width = 480;
+            testCase.height = 800;
+            window.width = size[0];
+            window.height = size[1];
+        }
+    }
+
     function test_escapeClosesTheOverlayAndABarrierTapDoesNot() {
         const card = readyCard();
         const overlay = openOverlay(card);
