@@ -15,12 +15,38 @@ HorizontalDragDetector {
     // itself out the tab passes through dozens of sizes, and each change would decode every picture again (the first
     // time at full size).
     property size _pictureSize
-    // Hidden until data comes, the pictures also wait for the tab's first frame.
-    readonly property bool _picturesWanted: firstFrame.shown && _pictureSize.width > 0 && _pictureSize.height > 0
+    // Whether data came before the tab's first frame (a cached answer, when the user comes back to the tab): that
+    // frame shows a picture then, so the one on show is decoded at once, at the tab's size of that moment.
+    property bool _dataBeforeFirstFrame: false
+    // Hidden until data comes, the pictures otherwise wait for the tab's first frame.
+    readonly property bool _picturesWanted: (firstFrame.shown || _dataBeforeFirstFrame) && _pictureSize.width > 0
+                                            && _pictureSize.height > 0
 
     Binding on _pictureSize {
         value: Qt.size(systemInfo.width, systemInfo.height)
         delayed: true
+    }
+
+    // Once data and the tab's size are both known before its first frame, whichever comes last.
+    function _showPictureInTheFirstFrame() {
+        if (firstFrame.shown || _dataBeforeFirstFrame || systemState.content !== SystemInfoState.DataContent
+                || width <= 0 || height <= 0)
+            return;
+        // In this order: the picture on show is synchronous before its source is set.
+        _dataBeforeFirstFrame = true;
+        _pictureSize = Qt.size(width, height);
+    }
+
+    Component.onCompleted: _showPictureInTheFirstFrame()
+    onWidthChanged: _showPictureInTheFirstFrame()
+    onHeightChanged: _showPictureInTheFirstFrame()
+
+    Connections {
+        target: systemState
+
+        function onOutcomeChanged() {
+            systemInfo._showPictureInTheFirstFrame();
+        }
     }
 
     onDragEnded: velocity => systemState.swipeEnded(velocity)
@@ -89,7 +115,7 @@ HorizontalDragDetector {
                 source: systemInfo._picturesWanted ? AppServices.asset(modelData) : ""
                 sourceSize: systemInfo._pictureSize
                 fillMode: Image.PreserveAspectCrop
-                asynchronous: true
+                asynchronous: !(systemInfo._dataBeforeFirstFrame && index === systemState._assetIndex)
                 horizontalAlignment: Image.AlignHCenter
                 verticalAlignment: Image.AlignVCenter
                 opacity: 0.3

@@ -182,10 +182,13 @@ TestCase {
         const first = makeTab(client);
         tryVerify(() => showing(first, "content"), 5000);
         swipe(first, 160, 10);
+        for (let i = 0; i < 4; ++i)
+            tryCompare(findChild(first.view, "background" + i), "status", Image.Ready, 5000);
         first.destroy();
         const before = Catalogue.requestCount;
         const again = makeTab(client);
         verify(showing(again, "content"), "the cached answer shows at once");
+        compare(shownBackground(again).status, Image.Ready, "and its picture with it, for the first frame");
         compare(again.view.systemState._assetIndex, 0);
         tryCompare(Catalogue, "requestCount", before + 1);
     }
