@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the release build under a virtual X display against the local stand-in and saves a screenshot
-# of each screen it reaches into screenshots/. The main screen's shot is also copied to
-# docs/screenshot.png, which the README shows. Everything here is generated: run it again after a change.
+# of each screen it reaches into screenshots/. The main screen's, the greeting's, the maximised Movies tab's and
+# the landscape overlay's shots are also copied to docs/, which the README shows. Everything here is generated: run it again after a change.
 # With QT_SCALE_FACTOR set (1.5, 2, ...) the display grows to match and the shots go to screenshots/scale-<factor>/
 # instead, docs/ untouched: how the program looks on a high-density screen.
 set -euo pipefail
@@ -27,7 +27,7 @@ if [ -z "${TESSARINE_SCREENSHOTS_INNER:-}" ]; then
     mkdir -p "$shots" docs
     rm -f "$shots"/*.png
     export TESSARINE_SCREENSHOTS_INNER=1
-    exec xvfb-run -a -s "-screen 0 $(px 1600)x$(px 1000)x24" env STANDIN_PORT="$port" standin/with-standin.sh "$0"
+    exec xvfb-run -a -s "-screen 0 $(px 1920)x$(px 1080)x24" env STANDIN_PORT="$port" standin/with-standin.sh "$0"
 fi
 
 # From here on: inside the virtual display, with the stand-in answering on $port. The app gets a home of its
@@ -128,6 +128,22 @@ shot pro
 click_tab 0
 click_search
 shot search 2
+stop_app
+
+# Desktop windows: the Movies tab maximised, which fills the window with rows; then a landscape window, whose
+# details overlay is taller than the window and scrolls to its buttons.
+start_app fetched
+xdotool windowsize --sync "$window" "$(px 1920)" "$(px 1080)"
+click_tab 1
+shot movies-maximised 10
+[ "$scale" != 1 ] || cp "$shots/movies-maximised.png" docs/movies-maximised.png
+xdotool windowsize --sync "$window" "$(px 1280)" "$(px 800)"
+sleep 1
+click_at 640 90 # the first card's picture, centred under the app bar and its 20 px gap
+sleep 4
+xdotool mousemove --window "$window" "$(px 640)" "$(px 400)" click --repeat 12 --delay 50 5
+shot overlay-landscape 4
+[ "$scale" != 1 ] || cp "$shots/overlay-landscape.png" docs/overlay-landscape.png
 stop_app
 
 # Signing in: the first press hands the sign-in page to the browser stub, the stand-in signs its id in, the app
