@@ -305,12 +305,18 @@ TestCase {
         // In its padding, left of the label.
         const spot = Qt.point(6, button.height / 2);
         const onScreen = button.mapToItem(testCase, spot.x, spot.y);
-        const drawn = grabImage(testCase).pixel(onScreen.x, onScreen.y);
+        // The frame is in device pixels (twice the logical ones at a scale factor of 2), and Qt 6.4 crops it to the
+        // item's logical size, so at 2 only the top-left quarter of the window can be read.
+        const ratio = Screen.devicePixelRatio;
+        if (onScreen.x * ratio >= testCase.width || onScreen.y * ratio >= testCase.height)
+            skip("Qt 6.4's grab does not reach the button at this scale factor");
+        const colourAt = frame => frame.pixel(onScreen.x * ratio, onScreen.y * ratio);
+        const drawn = colourAt(grabImage(testCase));
         verify(button.Material.buttonColor.a > 0, "the style has a colour for it");
         verify(Qt.colorEqual(drawn, button.Material.buttonColor), `${drawn} drawn, ${button.Material.buttonColor} expected`);
         mousePress(button, spot.x, spot.y);
         waitForRendering(button);
-        const pressed = grabImage(testCase).pixel(onScreen.x, onScreen.y);
+        const pressed = colourAt(grabImage(testCase));
         mouseRelease(button, spot.x, spot.y);
         verify(!Qt.colorEqual(pressed, drawn) && pressed.hslLightness < drawn.hslLightness, `${pressed} pressed`);
     }
