@@ -41,6 +41,18 @@ TestCase {
         }
     }
 
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    // Counts the carousel's automatic turns: each tick that turns a page emits `advance` at once, inside
+    // Clock.advance(), so a count of none right after it means no turn.
+    function autoTurns(carousel) {
+        return createTemporaryObject(spyComponent, testCase, { target: carousel.carouselState, signalName: "advance" });
+    }
+
     function makeCard(record) {
         const holder = createTemporaryObject(cardComponent, testCase);
         verify(holder);
@@ -275,7 +287,7 @@ TestCase {
         compare(report.text, "Reported");
         closeOverlay(card);
 
-        const requests = Catalogue.requestCount;
+        const requests = Catalogue.madeCount;
         const reopened = openOverlay(card);
         const grey = child(reopened.contentItem, "reportButton");
         compare(grey.text, "Reported");
@@ -283,8 +295,8 @@ TestCase {
         compare(grey.background.color, Material.color(Material.Grey, Material.Shade500));
         compare(grey.contentItem.color, Qt.color("white"));
         mouseClick(grey);
-        wait(50);
-        compare(Catalogue.requestCount, requests, "a disabled Report sends nothing");
+        Clock.flush();
+        compare(Catalogue.madeCount, requests, "a disabled Report sends nothing");
         closeOverlay(card);
     }
 
@@ -351,15 +363,15 @@ TestCase {
         const card = readyCard();
         const overlay = openOverlay(card);
         const carousel = child(overlay.contentItem, "carousel");
+        const turns = autoTurns(carousel);
         Clock.advance(1000);
         mousePress(carousel);
         Clock.advance(4000);
-        wait(100);
-        compare(centrePage(carousel), "a1");
+        compare(turns.count, 0, "no turn while the pointer is down");
         mouseRelease(carousel);
         Clock.advance(3999);
-        wait(100);
-        compare(centrePage(carousel), "a1", "the next tick comes 4 s after the release");
+        compare(turns.count, 0, "the next tick comes 4 s after the release");
+        compare(centrePage(carousel), "a1");
         turnOnePage(carousel);
         closeOverlay(card);
     }
@@ -369,7 +381,7 @@ TestCase {
         const overlay = openOverlay(card);
         const carousel = child(overlay.contentItem, "carousel");
         mouseClick(child(carousel, "page0"));
-        wait(50);
+        Clock.flush();
         verify(overlay.opened);
         verify(!findChild(overlay, "fullScreenView"));
         compare(centrePage(carousel), "a1");
@@ -389,9 +401,10 @@ TestCase {
         tryCompare(picture, "status", NetworkPicture.Ready);
         compare(view.contentItem.width, 40, "natural size, as the window is larger");
 
+        const turns = autoTurns(carousel);
         Clock.advance(8000);
-        wait(100);
-        compare(centrePage(carousel), "a1", "no page turns under the full-screen view");
+        compare(turns.count, 0, "no page turns under the full-screen view");
+        compare(centrePage(carousel), "a1");
 
         mouseClick(view.contentItem);
         tryVerify(() => !findChild(overlay, "fullScreenView"), 2000, "a tap on the picture closed it");
@@ -408,7 +421,7 @@ TestCase {
             longPress(child(card, "cardPicture"));
             const view = child(card, "fullScreenView");
             tryCompare(view, "opened", true, 2000);
-            wait(50);
+            Clock.flush();
             verify(!findChild(card, "detailsOverlay"), "a long press opens no overlay");
             close();
             tryVerify(() => !findChild(card, "fullScreenView"), 2000);
