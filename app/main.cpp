@@ -1,4 +1,5 @@
 #include "app/shell/tessarineapplication.h"
+#include "platform/settings.h"
 
 #include <QQmlExtensionPlugin>
 
@@ -7,5 +8,5 @@ Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
 
 int main(int argc, char *argv[])
 {
-    return tessarine::runTessarine(argc, argv);
+    return tessarine::runTessarine(argc, argv, tessarine::Settings::builtIn());
 }

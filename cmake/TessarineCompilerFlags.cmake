@@ -1,11 +1,42 @@
 # Aggregates are built with designated initializers that name only the fields that differ from their
 # defaults, which -Wmissing-field-initializers would flag every time.
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
-# The dev preset makes every warning an error, Qt's generated sources included.
-option(TESSARINE_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
-if(TESSARINE_WARNINGS_AS_ERRORS)
-    add_compile_options(-Werror)
-endif()
+# The dev preset makes every warning in our own sources an error. Not in the sources Qt's tools generate (moc,
+# type registrations, compiled QML, resources): their warnings are Qt's to fix, and another Qt release must not
+# break the build. So the flag goes on each source file of ours rather than on whole targets, which
+# CMAKE_COMPILE_WARNING_AS_ERROR would do; tessarine_own_warnings_as_errors() applies it once every target exists.
+option(TESSARINE_WARNINGS_AS_ERRORS "Treat compiler warnings in our own sources as errors" OFF)
+
+function(tessarine_own_warnings_as_errors)
+    if(NOT TESSARINE_WARNINGS_AS_ERRORS)
+        return()
+    endif()
+    set(directories "${PROJECT_SOURCE_DIR}")
+    while(directories)
+        list(POP_FRONT directories directory)
+        get_directory_property(subdirectories DIRECTORY "${directory}" SUBDIRECTORIES)
+        list(APPEND directories ${subdirectories})
+        get_directory_property(targets DIRECTORY "${directory}" BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+                continue()
+            endif()
+            get_target_property(sources ${target} SOURCES)
+            get_target_property(source_dir ${target} SOURCE_DIR)
+            foreach(source IN LISTS sources)
+                if(source MATCHES "^\\$<")
+                    continue()
+                endif()
+                cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" OUTPUT_VARIABLE path)
+                cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" generated)
+                if(NOT generated AND path MATCHES "\\.cpp$")
+                    set_property(SOURCE "${path}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Werror)
+                endif()
+            endforeach()
+        endforeach()
+    endwhile()
+endfunction()
 
 if(TESSARINE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -28,3 +28,15 @@ if(TESSARINE_EXTRA_CA_FILE)
     file(READ "${TESSARINE_EXTRA_CA_FILE}" TESSARINE_EXTRA_CA_PEM)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TESSARINE_EXTRA_CA_FILE}")
 endif()
+
+# tessarine_add_settings_library(<name>)
+# A small library that defines Settings::builtIn() with the TESSARINE_* addresses as the caller's scope has them.
+# Each program links exactly one: tessarine_settings (the cache variables above) or a test's own, so no build
+# depends on which of two definitions the linker meets first.
+function(tessarine_add_settings_library name)
+    set(generated "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+    configure_file("${PROJECT_SOURCE_DIR}/platform/buildsettings.h.in" "${generated}/buildsettings.h" @ONLY)
+    add_library(${name} STATIC "${PROJECT_SOURCE_DIR}/platform/builtinsettings.cpp")
+    target_include_directories(${name} PRIVATE "${generated}")
+    target_link_libraries(${name} PUBLIC tessarine_platform)
+endfunction()

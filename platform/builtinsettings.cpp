@@ -1,5 +1,5 @@
-// Settings::builtIn() alone, so that a build can link the same program with settings of its own: the
-// end-to-end test's binary compiles this file again against another generated buildsettings.h.
+// Settings::builtIn() alone: each settings library (cmake/TessarineSettings.cmake) compiles this file against its
+// own generated buildsettings.h, and a program links one of them.
 
 #include "buildsettings.h"
 #include "platform/settings.h"

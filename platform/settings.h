@@ -7,7 +7,8 @@
 
 namespace tessarine {
 
-// The program's fixed addresses. The running app uses builtIn(); tests construct their own.
+// The program's fixed addresses. The running app uses builtIn(), which the settings library a program links defines;
+// tests construct their own.
 struct Settings {
     QUrl catalogueBase;
     QUrl webBase;

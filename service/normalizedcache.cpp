@@ -316,7 +316,7 @@ public:
         }
         if (!value.isObject())
             return QJsonValue::Undefined;
-        const QJsonObject object = value.toObject();
+        QJsonObject object = value.toObject();
         if (const std::optional<QString> key = entityKey(object)) {
             writeFields(m_entities[*key], set, object);
             return *key;

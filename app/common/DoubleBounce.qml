@@ -5,7 +5,8 @@ import QtQuick
 Item {
     id: bounce
 
-    property real t: -1
+    // Set by the animation below from its start, at -1.
+    property real t
 
     implicitWidth: 50
     implicitHeight: 50
@@ -35,6 +36,9 @@ Item {
     Repeater {
         model: 2
 
+        // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+        // "pragma ComponentBehavior: Bound" tells it otherwise).
+        // qmllint disable unqualified
         Rectangle {
             required property int index
 
@@ -44,5 +48,6 @@ Item {
             opacity: 0.6
             scale: index === 0 ? Math.abs(bounce.t) : 1 - Math.abs(bounce.t)
         }
+        // qmllint enable unqualified
     }
 }

@@ -12,6 +12,9 @@ Loader {
 
     sourceComponent: [null, errorText, fetching, content.card][content.rowState.content]
 
+    // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+    // "pragma ComponentBehavior: Bound" tells it otherwise).
+    // qmllint disable unqualified
     Component {
         id: errorText
 
@@ -21,6 +24,7 @@ Loader {
             wrapMode: Text.Wrap
         }
     }
+    // qmllint enable unqualified
 
     Component {
         id: fetching

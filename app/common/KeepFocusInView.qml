@@ -40,7 +40,7 @@ Item {
             // Also called while the view is being torn down, when the follower is already gone.
             if (!follower)
                 return;
-            const item = target.activeFocusItem;
+            const item = follower.Window.activeFocusItem;
             follower.focusedItem = item && follower.liesInside(item) ? item : null;
             follower._following = follower.focusedItem !== null;
             follower.reveal(follower.focusedItem);

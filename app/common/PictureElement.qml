@@ -47,7 +47,8 @@ Item {
         anchors.centerIn: parent
         visible: picture.status === NetworkPicture.Error
         source: AppServices.asset("assets/icons/error.svg")
-        sourceSize: Qt.size(24, 24)
+        sourceSize.width: 24
+        sourceSize.height: 24
         color: "white"
         Accessible.role: Accessible.Graphic
         Accessible.name: "Picture not available"

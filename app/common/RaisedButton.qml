@@ -43,9 +43,13 @@ Button {
         radius: 2
         color: button.color
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+        // "pragma ComponentBehavior: Bound" tells it otherwise).
+        // qmllint disable unqualified
         layer.effect: ElevationEffect {
             elevation: button.down ? 8 : 2
         }
+        // qmllint enable unqualified
 
         // Material's press and hover feedback, as a shade over the colour.
         Rectangle {

@@ -26,8 +26,9 @@ Item {
 
         // Turned on once the swap's own handling is over, so that what waits for the frame starts after it.
         function onFrameSwapped() {
+            // Qt 6.4's qmllint cannot tell that Qt.callLater is a method.
             if (watch._synchronised)
-                Qt.callLater(watch._show);
+                Qt.callLater(watch._show); // qmllint disable
         }
     }
 }

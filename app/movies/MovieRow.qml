@@ -27,11 +27,15 @@ Item {
 
         width: parent.width
         rowState: movieState
+        // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+        // "pragma ComponentBehavior: Bound" tells it otherwise).
+        // qmllint disable unqualified
         card: Component {
             MovieDetailsWidget {
                 objectName: "movieCard"
                 movieRecord: movieState.entry
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -5,7 +5,9 @@
 namespace tessarine {
 
 // One row of the Movies tab: the `movie` query for the row's name.
-class MovieRowState : public EntryQueryState {
+// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
+// namespace the QML tools would not know what this type derives from.
+class MovieRowState : public tessarine::EntryQueryState {
     Q_OBJECT
     QML_ELEMENT
 

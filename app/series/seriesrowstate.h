@@ -7,7 +7,9 @@
 namespace tessarine {
 
 // One row of the Series tab: the `series` query for the row's name, and what its card is made from.
-class SeriesRowState : public EntryQueryState {
+// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
+// namespace the QML tools would not know what this type derives from.
+class SeriesRowState : public tessarine::EntryQueryState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString seriesName READ seriesName NOTIFY outcomeChanged)

@@ -11,7 +11,8 @@ Pane {
     property color canvasColor
 
     padding: 0
-    locale: Qt.locale("en_US")
+    // Qt 6.4 describes no type for a QLocale property to qmllint.
+    locale: Qt.locale("en_US") // qmllint disable type
     Material.theme: Material.Dark
 
     background: Rectangle {

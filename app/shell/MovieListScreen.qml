@@ -62,6 +62,9 @@ Page {
         Repeater {
             model: screenState.tabs
 
+            // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+            // "pragma ComponentBehavior: Bound" tells it otherwise).
+            // qmllint disable unqualified
             TabButton {
                 id: tabButton
 
@@ -84,6 +87,7 @@ Page {
                     control: tabButton
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -19,8 +19,9 @@ ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 560
     visible: true
-    title: body.item && body.item.title !== undefined ? body.item.title : ""
-    locale: Qt.locale("en_US")
+    title: (body.item as AppFrame)?.title ?? ""
+    // Qt 6.4 describes no type for a QLocale property to qmllint.
+    locale: Qt.locale("en_US") // qmllint disable type
     Material.theme: Material.Dark
 
     Component.onCompleted: Qt.createComponent(catalogueView, Component.Asynchronous, window)

@@ -28,7 +28,8 @@ AppFrame {
                 width: 160
                 height: 160
                 source: AppServices.asset("assets/asset3.png")
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize.width: width * 2
+                sourceSize.height: height * 2
                 fillMode: Image.PreserveAspectFit
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "App outdated"

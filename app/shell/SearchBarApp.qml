@@ -54,8 +54,9 @@ Item {
             // A text field tells no visual focus of its own: focus from a tap leaves no outline.
             FocusOutline {
                 objectName: "searchFocus"
-                shown: field.activeFocus && [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason]
-                       .indexOf(field.focusReason) >= 0
+                shown: field.activeFocus
+                       && (field.focusReason === Qt.TabFocusReason || field.focusReason === Qt.BacktabFocusReason
+                           || field.focusReason === Qt.ShortcutFocusReason)
                 cornerRadius: parent.radius
             }
         }
@@ -69,6 +70,8 @@ Item {
             }
         }
 
+        // Reached by id, so made at once rather than deferred as Controls would; the view needs it from the start.
+        // qmllint disable deferred-property-id
         contentItem: RowLayout {
             spacing: 16
 
@@ -76,7 +79,8 @@ Item {
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
                 source: AppServices.asset("assets/icons/search.svg")
-                sourceSize: Qt.size(24, 24)
+                sourceSize.width: 24
+                sourceSize.height: 24
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "Search"
             }
@@ -102,6 +106,7 @@ Item {
                 }
             }
         }
+        // qmllint enable deferred-property-id
     }
 
     Popup {
@@ -124,12 +129,17 @@ Item {
                 field.forceActiveFocus(Qt.TabFocusReason);
         }
 
+        // Reached by id, so made at once rather than deferred as Controls would; the view needs it from the start.
+        // qmllint disable deferred-property-id
         contentItem: ListView {
             id: suggestionList
 
             implicitHeight: contentHeight
             model: searchState.suggestions
 
+            // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+            // "pragma ComponentBehavior: Bound" tells it otherwise).
+            // qmllint disable unqualified
             delegate: ItemDelegate {
                 id: suggestion
 
@@ -153,6 +163,8 @@ Item {
                     control: suggestion
                 }
             }
+            // qmllint enable unqualified
         }
+        // qmllint enable deferred-property-id
     }
 }

@@ -51,7 +51,8 @@ void nameApplication()
 
 } // namespace
 
-int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicationEngine &)> &loaded)
+int runTessarine(
+    int &argc, char **argv, const Settings &settings, const std::function<void(QQmlApplicationEngine &)> &loaded)
 {
     QGuiApplication application(argc, argv);
     nameApplication();
@@ -60,8 +61,6 @@ int runTessarine(int &argc, char **argv, const std::function<void(QQmlApplicatio
 
     StdoutConsole console;
     PlatformServices platform = PlatformServices::registerAll(console);
-
-    const Settings settings = Settings::builtIn();
 
     const QString assetsParent = folderHoldingAssets();
 

@@ -47,6 +47,9 @@ GradientDecoration {
             Repeater {
                 model: ["Login with Google", "Login with Telegram", "Login with Github", "Login with AWS"]
 
+                // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+                // "pragma ComponentBehavior: Bound" tells it otherwise).
+                // qmllint disable unqualified
                 RaisedButton {
                     required property string modelData
 
@@ -66,6 +69,7 @@ GradientDecoration {
                     bottomInset: 0
                     onClicked: loginState.logi()
                 }
+                // qmllint enable unqualified
             }
 
             Item {

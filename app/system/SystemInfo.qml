@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Tessarine
 import Tessarine.Service
 
@@ -105,6 +104,9 @@ HorizontalDragDetector {
         Repeater {
             model: systemState.assetList
 
+            // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+            // "pragma ComponentBehavior: Bound" tells it otherwise).
+            // qmllint disable unqualified
             Image {
                 required property string modelData
                 required property int index
@@ -122,6 +124,7 @@ HorizontalDragDetector {
                 // The stop above names the picture on show.
                 Accessible.ignored: true
             }
+            // qmllint enable unqualified
         }
 
         // The texts are made when data shows: opening their fonts would hold back the catalogue's first frame,
@@ -130,6 +133,9 @@ HorizontalDragDetector {
             anchors.fill: parent
             active: content.visible
 
+            // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+            // "pragma ComponentBehavior: Bound" tells it otherwise).
+            // qmllint disable unqualified
             sourceComponent: Item {
                 Text {
                     objectName: "title"
@@ -152,6 +158,7 @@ HorizontalDragDetector {
                     Accessible.name: text
                 }
             }
+            // qmllint enable unqualified
         }
 
         FocusOutline {

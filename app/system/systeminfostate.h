@@ -10,7 +10,9 @@ namespace tessarine {
 
 // The System tab: the server's storage and version over one of four background pictures that a
 // horizontal swipe steps through, over the outcomes of the `totalsize` query.
-class SystemInfoState : public QueryBoundState {
+// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
+// namespace the QML tools would not know what this type derives from.
+class SystemInfoState : public tessarine::QueryBoundState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int _assetIndex READ assetIndex NOTIFY assetIndexChanged)

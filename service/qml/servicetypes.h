@@ -3,7 +3,9 @@
 #include "service/catalogueclient.h"
 #include "service/operationoutcome.h"
 
-#include <QtQmlIntegration>
+// QML_FOREIGN lives here, not in QtQmlIntegration: without it moc never sees which type is meant, and the QML
+// tools know the client only by the name of this stand-in.
+#include <QtQml/qqmlregistration.h>
 
 namespace tessarine {
 

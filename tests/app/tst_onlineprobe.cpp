@@ -4,8 +4,10 @@
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTest>
+#include <algorithm>
 
 using namespace tessarine;
 using namespace tessarine::testing;
@@ -23,6 +25,15 @@ class OnlineProbeTest : public QObject {
     };
 
     static Reply status(int code) { return Reply { .status = code, .headers = {}, .body = "probe answer" }; }
+
+    // The probe's requests made and not yet answered. Each attempt makes its request at once, on a client of its
+    // own under the probe, so this shows a request the moment it is made, long before the server sees it.
+    static int inFlight(const OnlineProbe &probe)
+    {
+        const QList<QNetworkReply *> replies = probe.findChildren<QNetworkReply *>();
+        return int(std::count_if(
+            replies.begin(), replies.end(), [](const QNetworkReply *reply) { return !reply->isFinished(); }));
+    }
 
 private slots:
     void initTestCase() { trustExtraRoots({ testCertificates().trusted.authority }); }
@@ -56,10 +67,12 @@ private slots:
             QTRY_COMPARE(f.console.lines.size(), attempt);
             QCOMPARE(f.console.lines.last(), "running");
             QCOMPARE(f.server.requests().size(), attempt);
+            QCOMPARE(inFlight(f.probe), 0);
+            QCOMPARE(f.timers.pendingCount(), 1);
             f.timers.advance(9999ms);
-            QTest::qWait(20); // any request sent early would arrive meanwhile
-            QCOMPARE(f.server.requests().size(), attempt);
+            QCOMPARE(inFlight(f.probe), 0);
             f.timers.advance(1ms);
+            QCOMPARE(inFlight(f.probe), 1);
             QTRY_COMPARE(f.server.requests().size(), attempt + 1);
         }
     }

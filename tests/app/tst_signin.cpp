@@ -93,30 +93,49 @@ public:
     int fetchtokenCount() const { return int(requestsTo("/token/fetchtoken").size()); }
     int consoleCount(const QString &line) const { return int(console.lines.count(line)); }
 
+    // The box, or null when it did not open in time (logged); callers check it before use. The callbacks hold
+    // what they fill by shared pointer, since they may still come after a wait has given up.
     std::shared_ptr<store::Box> openBox()
     {
         store.setFolder(services.documentsFolder().toStdString());
-        std::shared_ptr<store::Box> box;
-        store.openBox("myBox", [&](store::Result<std::shared_ptr<store::Box>> opened) {
-            QVERIFY2(opened.ok(), opened.ok() ? "" : opened.error().message.c_str());
-            box = std::move(opened).value();
-        });
-        [&] { QTRY_VERIFY(box); }();
-        return box;
+        using Opened = store::Result<std::shared_ptr<store::Box>>;
+        auto opened = std::make_shared<std::optional<Opened>>();
+        store.openBox("myBox", [opened](Opened result) { *opened = std::move(result); });
+        if (!QTest::qWaitFor([&] { return opened->has_value(); })) {
+            qWarning("the box did not open in time");
+            return nullptr;
+        }
+        if (!(*opened)->ok()) {
+            qWarning("the box did not open: %s", (*opened)->error().message.c_str());
+            return nullptr;
+        }
+        return std::move(**opened).value();
     }
-    void storeValue(store::Value value)
+    // Whether the value was written.
+    [[nodiscard]] bool storeValue(store::Value value)
     {
-        bool written = false;
-        openBox()->put("access_token", std::move(value), [&](const store::Result<void> &result) {
-            QVERIFY(result.ok());
-            written = true;
-        });
-        [&] { QTRY_VERIFY(written); }();
+        const std::shared_ptr<store::Box> box = openBox();
+        if (!box)
+            return false;
+        auto written = std::make_shared<std::optional<bool>>();
+        box->put(
+            "access_token", std::move(value), [written](const store::Result<void> &result) { *written = result.ok(); });
+        return QTest::qWaitFor([&] { return written->has_value(); }) && **written;
     }
-    std::optional<store::Value> storedValue() { return openBox()->get("access_token").value(); }
+    // Whether the box could be read; `value` is what it holds under the token's key.
+    [[nodiscard]] bool readStoredValue(std::optional<store::Value> &value)
+    {
+        const std::shared_ptr<store::Box> box = openBox();
+        if (!box)
+            return false;
+        value = box->get("access_token").value();
+        return true;
+    }
     QString storedToken()
     {
-        std::optional<store::Value> stored = storedValue();
+        std::optional<store::Value> stored;
+        if (!readStoredValue(stored))
+            return QStringLiteral("<no box>");
         if (!stored)
             return {};
         std::string error;
@@ -225,7 +244,9 @@ private slots:
         QVERIFY(!world->greeting.isShown());
 
         // At rest the token is a sealed byte list: its text is nowhere in the box file.
-        QVERIFY(world->storedValue()->get<store::Value::Bytes>());
+        std::optional<store::Value> stored;
+        QVERIFY(world->readStoredValue(stored));
+        QVERIFY(stored && stored->get<store::Value::Bytes>());
         const auto fileBytes = [this] {
             QFile file(world->boxFile());
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -298,7 +319,9 @@ private slots:
         // Qt sends a request once more on a fresh connection when the first one closes before any answer.
         if (poll.behaviour == HttpsTestServer::Behaviour::Answer)
             QTRY_COMPARE(world->fetchtokenCount(), pages == 0 ? 0 : 3);
-        QVERIFY(!world->storedValue());
+        std::optional<store::Value> stored;
+        QVERIFY(world->readStoredValue(stored));
+        QVERIFY(!stored);
 
         SignInAttempt::start(world->services);
         QTRY_COMPARE(world->consoleCount(QStringLiteral("running else ")), 2);
@@ -362,7 +385,7 @@ private slots:
         QFETCH(QString, shownName);
         QFETCH(QUrl, picture);
         tokens << QStringLiteral("plain-9d2e");
-        world->storeValue("plain-9d2e"); // as an earlier installation kept it
+        QVERIFY(world->storeValue("plain-9d2e")); // as an earlier installation kept it
         for (auto &[name, value] : profile.headers) // the same server under another name is another origin
             value.replace("{port}", QByteArray::number(world->server.serverPort()));
         world->serve({ text(200, "id") }, { text(200, "null") }, profile);
@@ -409,7 +432,7 @@ private slots:
     {
         tokens << QStringLiteral("sealed-77c1");
         std::string error;
-        world->storeValue(*storedtoken::seal(world->protector, QStringLiteral("sealed-77c1"), error));
+        QVERIFY(world->storeValue(*storedtoken::seal(world->protector, QStringLiteral("sealed-77c1"), error)));
         world->serve({ text(200, "id") }, { text(200, "null") }, Reply::json(200, "{}"));
         SignInAttempt::start(world->services);
         QTRY_COMPARE(world->requestsTo("/google/oauth2/v1/userinfo").size(), 1);
@@ -422,7 +445,7 @@ private slots:
         tokens << QStringLiteral("lost-5b0a") << QStringLiteral("fresh-e812");
         SodiumDataProtector otherUser((world->home.path() + QStringLiteral("/other.key")).toStdString());
         std::string error;
-        world->storeValue(*storedtoken::seal(otherUser, QStringLiteral("lost-5b0a"), error));
+        QVERIFY(world->storeValue(*storedtoken::seal(otherUser, QStringLiteral("lost-5b0a"), error)));
         world->serve({ text(200, "id") }, { text(200, "fresh-e812") });
         SignInAttempt::start(world->services);
         QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-e812"));

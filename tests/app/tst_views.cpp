@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
+#include "tests/support/countingnetworkaccessmanager.h"
 #include "tests/support/httpstestserver.h"
 #include "tests/support/loopbackpicturecdn.h"
 #include "tests/support/manualtimersource.h"
@@ -19,7 +20,6 @@
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -35,10 +35,13 @@ Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
 using namespace tessarine;
 using testing::HttpsTestServer;
 
-// A catalogue service on loopback for the views, with what the QML tests need to steer and count it.
+// A catalogue service on loopback for the views, with what the QML tests need to steer and count it: requests the
+// server received (requestCount), and requests the program made (madeCount), counted the moment they are made, so
+// that after Clock.flush() a test knows that none was.
 class CatalogueFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(int requestCount READ requestCount NOTIFY requestCountChanged)
+    Q_PROPERTY(int madeCount READ madeCount NOTIFY madeCountChanged)
 
 public:
     explicit CatalogueFixture(QObject *parent = nullptr)
@@ -49,6 +52,7 @@ public:
 
     QUrl baseUrl() const { return m_server.baseUrl(); }
     int requestCount() const { return int(m_server.requests().size()); }
+    int madeCount() const { return m_madeCount; }
 
     // Every later request gets this answer.
     Q_INVOKABLE void answer(int status, const QString &body)
@@ -88,14 +92,25 @@ public:
     // A fresh client with an empty cache, as the shell makes once per run.
     Q_INVOKABLE QObject *newClient(QObject *owner) { return new CatalogueClient(*m_link, owner); }
 
-    void useLink(HttpLink &link) { m_link = &link; }
+    void useLink(HttpLink &link, testing::CountingNetworkAccessManager &network)
+    {
+        m_link = &link;
+        connect(&network, &testing::CountingNetworkAccessManager::requestMade, this, [this](const QUrl &address) {
+            if (m_server.baseUrl().isParentOf(address) || address == m_server.baseUrl()) {
+                ++m_madeCount;
+                emit madeCountChanged();
+            }
+        });
+    }
 
 signals:
     void requestCountChanged();
+    void madeCountChanged();
 
 private:
     HttpsTestServer m_server;
     HttpLink *m_link = nullptr;
+    int m_madeCount = 0;
 };
 
 // What the views handed to the world outside: addresses to the browser, lines to the console.
@@ -138,6 +153,8 @@ public:
 
     Q_INVOKABLE void advance(int milliseconds) { m_timers.advance(std::chrono::milliseconds(milliseconds)); }
     Q_INVOKABLE int pendingCount() const { return m_timers.pendingCount(); }
+    // What the views do next with no time passing and no input: their queued work, and the requests it makes.
+    Q_INVOKABLE void flush() { testing::flushPostedEvents(); }
 
 private:
     testing::ManualTimerSource &m_timers;
@@ -259,13 +276,13 @@ public slots:
     {
         // Each test file gets a fresh engine, and with it a fresh picture cache.
         cleanupTestCase();
-        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network = std::make_unique<testing::CountingNetworkAccessManager>();
         m_pictureCdn = std::make_unique<testing::LoopbackPictureCdn>();
         m_pictureCache = std::make_unique<QTemporaryDir>();
         m_pictures = std::make_unique<PictureLoader>(*m_network, m_pictureCdn->base(), m_pictureCache->path());
         m_catalogue = std::make_unique<CatalogueFixture>();
         m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
-        m_catalogue->useLink(*m_link);
+        m_catalogue->useLink(*m_link, *m_network);
         Settings settings;
         settings.catalogueBase = m_catalogue->baseUrl();
         settings.webBase = QUrl(QStringLiteral("https://web.test/"));
@@ -320,7 +337,7 @@ private:
     DesktopEmbeddedWebView m_embeddedWebView;
     AccessibilityProbe m_accessibility;
     // Made once the application exists, as Qt's network objects need it.
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<testing::CountingNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<HttpLink> m_link;
     std::unique_ptr<testing::LoopbackPictureCdn> m_pictureCdn;

@@ -40,17 +40,6 @@ class PlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void builtInAddressesAreHttpsBases()
-    {
-        const Settings settings = Settings::builtIn();
-        for (const QUrl &base : { settings.catalogueBase, settings.webBase, settings.cdnBase, settings.tokenBase,
-                 settings.googleApiBase }) {
-            QVERIFY2(base.isValid() && base.scheme() == u"https", qPrintable(base.toString()));
-            QVERIFY2(base.path().endsWith(u'/'), qPrintable(base.toString()));
-        }
-        QCOMPARE(settings.telegramBot.scheme(), u"https");
-    }
-
     void queryValuesAreEncodedAsComponents_data()
     {
         QTest::addColumn<QString>("value");

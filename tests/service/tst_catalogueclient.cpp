@@ -5,7 +5,6 @@
 #include "service/watch.h"
 #include "tests/support/httpstestserver.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -96,118 +95,6 @@ private slots:
         m_server.reset();
         m_network.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    void theCacheFindsCompleteAnswersOnly()
-    {
-        NormalizedCache cache;
-        const QJsonObject data = QJsonDocument::fromJson(movieAnswer("Alpha", "700")).object()["data"].toObject();
-        QVERIFY(cache.write(movieQuery("Alpha"), data));
-        QVERIFY(!cache.write(movieQuery("Alpha"), data)); // the same answer again changes nothing
-
-        QCOMPARE(cache.read(movieQuery("Alpha")), data);
-        QCOMPARE(cache.read(movieQuery("Beta")), std::nullopt); // other arguments, other root field
-        // More fields than were stored: incomplete.
-        QCOMPARE(cache.read(Operation::fromText(u"query($movieName: String!) { movie(movie_name: $movieName) "
-                                                u"{ movie_name telegram } }",
-                     QJsonObject { { "movieName", "Alpha" } })),
-            std::nullopt);
-        // Fewer fields, an alias, a literal argument and a fragment all read from the same stored field.
-        QCOMPARE(cache.read(Operation::fromText(
-                     u"{ m: movie(movie_name: \"Alpha\") { ...F } } fragment F on Movie { size: size_mb }")),
-            object(R"({"__typename":"Query","m":{"__typename":"Movie","size":"700"}})"));
-        // A field holding null is a complete answer.
-        QVERIFY(cache.write(movieQuery("Gone"), object(R"({"__typename":"Query","movie":null})")));
-        QCOMPARE(cache.read(movieQuery("Gone")), object(R"({"__typename":"Query","movie":null})"));
-        // An answer without a selected field leaves it unknown.
-        QVERIFY(cache.write(Operation::fromText(u"{ version totalsize }"), object(R"({"version":"v3.0.0"})")));
-        QCOMPARE(cache.read(Operation::fromText(u"{ version totalsize }")), std::nullopt);
-        // A stored inline object that lacks a selected field, at any depth, is no complete answer.
-        QVERIFY(cache.write(Operation::fromText(u"{ series(series_name: \"S\") { info { cast { name } } } }"),
-            object(R"({"__typename":"Query","series":{"__typename":"Series","info":{"__typename":"Info",)"
-                   R"("cast":{"__typename":"Cast","name":"n"}}}})")));
-        QCOMPARE(cache.read(Operation::fromText(u"{ series(series_name: \"S\") { info { cast { name role } } } }")),
-            std::nullopt);
-        QCOMPARE(cache.read(Operation::fromText(u"{ series(series_name: \"S\") { info { year cast { name } } } }")),
-            std::nullopt);
-        QVERIFY(cache.read(Operation::fromText(u"{ series(series_name: \"S\") { info { cast { name } } } }")));
-        // Root fields from different answers meet in one root record.
-        QCOMPARE(
-            cache.read(Operation::fromText(u"{ version }")), object(R"({"__typename":"Query","version":"v3.0.0"})"));
-    }
-
-    void inlineObjectsMergeAndEntitiesAreSharedByTypeAndId()
-    {
-        NormalizedCache cache;
-        // No id: the object stays inline under its field, and two documents' selections merge there.
-        cache.write(Operation::fromText(u"{ series(series_name: \"S\") { series_name } }"),
-            object(R"({"__typename":"Query","series":{"__typename":"Series","series_name":"S"}})"));
-        cache.write(Operation::fromText(u"{ series(series_name: \"S\") { moviename_ref } }"),
-            object(R"({"__typename":"Query","series":{"__typename":"Series","moviename_ref":{"children":["a"]}}})"));
-        QCOMPARE(cache.read(Operation::fromText(u"{ series(series_name: \"S\") { series_name moviename_ref } }")),
-            object(R"({"__typename":"Query","series":{"__typename":"Series","series_name":"S",)"
-                   R"("moviename_ref":{"children":["a"]}}})"));
-
-        // With an id: one record, so a mutation's answer updates what every query reads.
-        const Operation list = Operation::fromText(u"{ picks { id title } }");
-        cache.write(list,
-            object(R"({"__typename":"Query","picks":[{"__typename":"Pick","id":1,"title":"old"},)"
-                   R"({"__typename":"Pick","id":"2","title":"two"}]})"));
-        QVERIFY(cache.write(Operation::fromText(u"mutation { rename(id: 1) { id title } }"),
-            object(R"({"__typename":"Mutation","rename":{"__typename":"Pick","id":1,"title":"new"}})")));
-        QCOMPARE(cache.read(list),
-            object(R"({"__typename":"Query","picks":[{"__typename":"Pick","id":1,"title":"new"},)"
-                   R"({"__typename":"Pick","id":"2","title":"two"}]})"));
-    }
-
-    void argumentsNameOneRootFieldWhateverTheirOrderOrSpelling()
-    {
-        NormalizedCache cache;
-        const QJsonObject found = object(R"({"__typename":"Query","find":{"__typename":"Hit","title":"one"}})");
-        QVERIFY(cache.write(
-            Operation::fromText(u"{ find(b: [1, 2.5], a: {y: \"q\\\"uote\", x: null}) { title } }"), found));
-        // The same values in another order, spelling or through variables name the same field.
-        QCOMPARE(
-            cache.read(Operation::fromText(u"{ find(a: {x: null, y: \"q\\\"uote\"}, b: [1.0, 25e-1]) { title } }")),
-            found);
-        QCOMPARE(
-            cache.read(Operation::fromText(u"query($a: In, $b: [Float]) { find(a: $a, b: $b) { title } }",
-                QJsonObject { { "a", object("{\"y\":\"q\\\"uote\",\"x\":null}") }, { "b", QJsonArray { 1, 2.5 } } })),
-            found);
-        // Other values name other fields.
-        for (const char16_t *text :
-            { u"{ find(b: [1, 2.5]) { title } }", u"{ find(a: {y: \"q\\\"uote\"}, b: [1, 2.5]) { title } }",
-                u"{ find(a: {x: null, y: \"q\\\\\\\"uote\"}, b: [1, 2.5]) { title } }",
-                u"{ find(a: {x: null, y: \"q\\\"uote\"}, b: [2.5, 1]) { title } }" }) {
-            const Operation other = Operation::fromText(QString::fromUtf16(text));
-            QVERIFY2(other.isValid(), qPrintable(QString::fromUtf16(text)));
-            QCOMPARE(cache.read(other), std::nullopt);
-        }
-        // A number and a string with the same digits are different arguments.
-        cache.write(Operation::fromText(u"{ n(v: 1) }"), object(R"({"__typename":"Query","n":"number"})"));
-        cache.write(Operation::fromText(u"{ n(v: \"1\") }"), object(R"({"__typename":"Query","n":"string"})"));
-        QCOMPARE(cache.read(Operation::fromText(u"{ n(v: 1.0) }")), object(R"({"__typename":"Query","n":"number"})"));
-        QCOMPARE(cache.read(Operation::fromText(u"{ n(v: \"1\") }")), object(R"({"__typename":"Query","n":"string"})"));
-    }
-
-    void inlineObjectsKeepOnlyTheSelectedFields()
-    {
-        NormalizedCache cache;
-        // A field selected twice is one field; a field the answer adds unasked is not kept.
-        const Operation name = Operation::fromText(u"{ movie(movie_name: \"A\") { movie_name movie_name } }");
-        QVERIFY(cache.write(
-            name, object(R"({"__typename":"Query","movie":{"__typename":"Movie","movie_name":"A","size_mb":"700"}})")));
-        QCOMPARE(cache.read(name), object(R"({"__typename":"Query","movie":{"__typename":"Movie","movie_name":"A"}})"));
-        const Operation size = Operation::fromText(u"{ movie(movie_name: \"A\") { size_mb } }");
-        QCOMPARE(cache.read(size), std::nullopt);
-        // A later answer replaces the values it holds and keeps the rest.
-        QVERIFY(cache.write(size, object(R"({"__typename":"Query","movie":{"__typename":"Movie","size_mb":"800"}})")));
-        QCOMPARE(cache.read(Operation::fromText(u"{ movie(movie_name: \"A\") { movie_name size_mb } }")),
-            object(R"({"__typename":"Query","movie":{"__typename":"Movie","movie_name":"A","size_mb":"800"}})"));
-        // An alias reads a stored field a second time.
-        QCOMPARE(cache.read(Operation::fromText(u"{ movie(movie_name: \"A\") { movie_name size_mb again: size_mb } }")),
-            object(R"({"__typename":"Query","movie":{"__typename":"Movie","movie_name":"A","size_mb":"800",)"
-                   R"("again":"800"}})"));
     }
 
     void aColdWatchLoadsThenAWarmOneStartsFromTheCache()

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -315,19 +316,27 @@ private slots:
         HttpsTestServer::Headers headers;
         for (int i = 0; i < 150; ++i)
             headers.append({ "X-Field-" + QByteArray::number(i), "value" });
-        server.answerAlways({ .status = 200, .headers = headers, .body = R"({"data":{"a":1}})" });
+        const QByteArray body = R"({"data":{"a":1}})";
+        server.answerAlways({ .status = 200, .headers = headers, .body = body });
         testing::ManualTimerSource timers;
         HttpLink link(*m_network, server.baseUrl(), nullptr, { .maxSilenceAfterHead = 30s }, &timers);
         std::optional<LinkResult> result;
         link.send(QStringLiteral("{ a }"), {}, this, [&](const LinkResult &answer) { result = answer; });
-        for (int check = 0; check < 3 && !result; ++check) {
-            QTRY_COMPARE(timers.pendingCount(), 1); // the head is in, the body never ends
-            timers.advance(29999ms);
-            QVERIFY(!QTest::qWaitFor([&] { return result.has_value(); }, 50));
-            timers.advance(1ms);
-            (void)QTest::qWaitFor([&] { return result.has_value(); }, 1000);
-        }
-        QVERIFY(result.has_value());
+        QNetworkReply *reply = nullptr;
+        QTRY_VERIFY((reply = link.findChild<QNetworkReply *>()));
+        // Every byte the server sends is in: from here on only the silence watch can end the exchange.
+        QTRY_COMPARE(reply->bytesAvailable(), qint64(body.size()));
+        QCOMPARE(timers.pendingCount(), 1);
+        // The body came after the head, so the first 30 s were not silent and the watch starts again.
+        timers.advance(29999ms);
+        QVERIFY(!result);
+        timers.advance(1ms);
+        QVERIFY(!result);
+        QCOMPARE(timers.pendingCount(), 1);
+        timers.advance(29999ms);
+        QVERIFY(!result);
+        timers.advance(1ms);
+        QTRY_VERIFY(result.has_value());
         QCOMPARE(kindOf(*result), TransportFailure::Kind::BrokenAnswer);
         QCOMPARE(std::get<TransportFailure>(*result).error,
             QStringLiteral("no more of the answer came for 30000 ms after its head"));

@@ -2,10 +2,10 @@
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
 #include "service/normalizedcache.h"
+#include "tests/support/countingnetworkaccessmanager.h"
 #include "tests/support/httpstestserver.h"
 
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -15,12 +15,13 @@ Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
 using namespace tessarine;
 using testing::HttpsTestServer;
 
-// The loopback service and two clients on one link, as the views under test see them.
+// The loopback service and two clients on one link, as the views under test see them. Requests are counted where
+// the link makes them (madeCount), so a test sees at once that one was made or, after flush(), that none was.
 class TestService : public QObject {
     Q_OBJECT
     Q_PROPERTY(tessarine::CatalogueClient *client READ client CONSTANT)
     Q_PROPERTY(tessarine::CatalogueClient *otherClient READ otherClient CONSTANT)
-    Q_PROPERTY(int requestCount READ requestCount NOTIFY requestCountChanged)
+    Q_PROPERTY(int madeCount READ madeCount NOTIFY madeCountChanged)
     Q_PROPERTY(int heldCount READ heldCount NOTIFY requestCountChanged)
 
 public:
@@ -33,12 +34,16 @@ public:
             return answer(request, m_server.requests().size() + 1);
         });
         connect(&m_server, &HttpsTestServer::requestReceived, this, &TestService::requestCountChanged);
+        connect(&m_network, &testing::CountingNetworkAccessManager::requestMade, this, &TestService::madeCountChanged);
     }
 
     CatalogueClient *client() { return &m_client; }
     CatalogueClient *otherClient() { return &m_otherClient; }
-    int requestCount() const { return int(m_server.requests().size()); }
+    int madeCount() const { return m_network.madeCount(); }
     int heldCount() const { return m_server.heldCount(); }
+
+    // The views' queued refreshes done, and the requests they make made.
+    Q_INVOKABLE void flush() { testing::flushPostedEvents(); }
 
     Q_INVOKABLE void setStalling(bool stall) { m_stall = stall; }
     Q_INVOKABLE void releaseHeld()
@@ -54,6 +59,7 @@ public:
 
 signals:
     void requestCountChanged();
+    void madeCountChanged();
 
 private:
     // A movie named by the request's variable, its size the request's number, so every answer differs.
@@ -69,7 +75,7 @@ private:
     }
 
     HttpsTestServer m_server;
-    QNetworkAccessManager m_network;
+    testing::CountingNetworkAccessManager m_network;
     HttpLink m_link { m_network, m_server.baseUrl() };
     CatalogueClient m_client { m_link };
     CatalogueClient m_otherClient { m_link };

@@ -348,11 +348,15 @@ TestCase {
         keyClick(Qt.Key_Right);
         tryCompare(carousel, "currentIndex", (start + 1) % carousel.pageCount, 2000);
         tryVerify(() => Math.abs(carousel.offset - Math.round(carousel.offset)) < 0.001, 2000, "at rest");
-        // A turn by hand starts the 4 s count again: no automatic turn 2 s after it, one 4 s after it.
+        // A turn by hand starts the 4 s count again: no automatic turn 2.5 s after it, one 4 s after it. A tick
+        // that turns a page emits `advance` inside Clock.advance(), so the count shows it at once.
+        const turns = createTemporaryObject(spyComponent, testCase,
+                                            { target: carousel.carouselState, signalName: "advance" });
         Clock.advance(2500);
-        wait(100);
+        compare(turns.count, 0, "no automatic turn 2.5 s after the turn by hand");
         compare(carousel.currentIndex, (start + 1) % carousel.pageCount);
         Clock.advance(1500);
+        compare(turns.count, 1);
         tryCompare(carousel, "currentIndex", (start + 2) % carousel.pageCount, 2000);
         tryVerify(() => Math.abs(carousel.offset - Math.round(carousel.offset)) < 0.001, 2000, "at rest");
         carousel.forceActiveFocus(Qt.TabFocusReason);

@@ -42,6 +42,18 @@ TestCase {
         }
     }
 
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    // Counts the carousel's automatic turns: each tick that turns a page emits `advance` at once, inside
+    // Clock.advance(), so a count of none right after it means no turn.
+    function autoTurns(carousel) {
+        return createTemporaryObject(spyComponent, testCase, { target: carousel.carouselState, signalName: "advance" });
+    }
+
     function makeCard(record) {
         const holder = createTemporaryObject(cardComponent, testCase);
         verify(holder);
@@ -276,7 +288,7 @@ TestCase {
         compare(report.text, "Reported");
         closeOverlay(card);
 
-        const requests = Catalogue.requestCount;
+        const requests = Catalogue.madeCount;
         const reopened = openOverlay(card);
         const grey = child(reopened.contentItem, "reportButton");
         compare(grey.text, "Reported");
@@ -284,8 +296,8 @@ TestCase {
         compare(grey.background.color, Material.color(Material.Grey, Material.Shade500));
         compare(grey.contentItem.color, Qt.color("white"));
         mouseClick(grey);
-        wait(50);
-        compare(Catalogue.requestCount, requests, "a disabled Report sends nothing");
+        Clock.flush();
+        compare(Catalogue.madeCount, requests, "a disabled Report sends nothing");
         closeOverlay(card);
     }
 
@@ -419,15 +431,15 @@ TestCase {
         const card = readyCard();
         const overlay = openOverlay(card);
         const carousel = child(overlay.contentItem, "carousel");
+        const turns = autoTurns(carousel);
         Clock.advance(1000);
         mousePress(carousel);
         Clock.advance(4000);
-        wait(100);
-        compare(centrePage(carousel), "a1");
+        compare(turns.count, 0, "no turn while the pointer is down");
         mouseRelease(carousel);
         Clock.advance(3999);
-        wait(100);
-        compare(centrePage(carousel), "a1", "the next tick comes 4 s after the release");
+        compare(turns.count, 0, "the next tick comes 4 s after the release");
+        compare(centrePage(carousel), "a1");
         turnOnePage(carousel);
         closeOverlay(card);
     }
@@ -437,7 +449,7 @@ TestCase {
         const overlay = openOverlay(card);
         const carousel = child(overlay.contentItem, "carousel");
         mouseClick(child(carousel, "page0"));
-        wait(50);
+        Clock.flush();
         verify(overlay.opened);
         verify(!findChild(overlay, "fullScreenView"));
         compare(centrePage(carousel), "a1");
@@ -457,9 +469,10 @@ TestCase {
         tryCompare(picture, "status", NetworkPicture.Ready);
         compare(view.contentItem.width, 40, "natural size, as the window is larger");
 
+        const turns = autoTurns(carousel);
         Clock.advance(8000);
-        wait(100);
-        compare(centrePage(carousel), "a1", "no page turns under the full-screen view");
+        compare(turns.count, 0, "no page turns under the full-screen view");
+        compare(centrePage(carousel), "a1");
 
         mouseClick(view.contentItem);
         tryVerify(() => !findChild(overlay, "fullScreenView"), 2000, "a tap on the picture closed it");
@@ -476,7 +489,7 @@ TestCase {
             longPress(child(card, "cardPicture"));
             const view = child(card.Overlay.overlay, "fullScreenView");
             tryCompare(view, "opened", true, 2000);
-            wait(50);
+            Clock.flush();
             verify(!findChild(card.Overlay.overlay, "detailsOverlay"), "a long press opens no overlay");
             close();
             tryVerify(() => !findChild(card.Overlay.overlay, "fullScreenView"), 2000);

@@ -17,6 +17,17 @@ TestCase {
         MyApp {}
     }
 
+    // Where this test's console lines begin: the console is the whole process's, earlier test files' included.
+    property int firstLine: 0
+
+    function init() {
+        firstLine = Outside.consoleLines().length;
+    }
+
+    function linesSinceStart() {
+        return Outside.consoleLines().slice(firstLine);
+    }
+
     function started(status, body) {
         Catalogue.answer(status, body);
         const window = createTemporaryObject(appComponent, testCase);
@@ -31,7 +42,7 @@ TestCase {
         compare(window.title, "Tessarine");
         verify(findChild(window.contentItem, "systemView"));
         verify(!findChild(window.contentItem, "updateNow"));
-        verify(Outside.consoleLines().indexOf("Version: v3.0.0") >= 0, Outside.consoleLines());
+        verify(linesSinceStart().indexOf("Version: v3.0.0") >= 0, linesSinceStart());
     }
 
     function test_anythingElseOpensTheOutdatedScreen_data() {
@@ -50,7 +61,7 @@ TestCase {
         const window = started(data.status, data.body);
         tryVerify(() => findChild(window.contentItem, "updateNow") !== null, 5000);
         verify(!findChild(window.contentItem, "tabSystem"));
-        verify(Outside.consoleLines().indexOf(data.line) >= 0, Outside.consoleLines());
+        verify(linesSinceStart().indexOf(data.line) >= 0, linesSinceStart());
         compare(Outside.openedUrls().length, opened, "nothing opens by itself");
         mouseClick(findChild(window.contentItem, "updateNow"));
         compare(Outside.openedUrls().length, opened + 1);

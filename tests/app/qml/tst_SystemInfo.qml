@@ -165,15 +165,15 @@ TestCase {
     }
 
     function test_swipesNeverAskTheServiceAgain() {
-        const before = Catalogue.requestCount;
+        const before = Catalogue.madeCount;
         const tab = shownData();
-        compare(Catalogue.requestCount, before + 1);
+        compare(Catalogue.madeCount, before + 1);
         swipe(tab, 160, 10);
         swipe(tab, -160, 10);
         swipe(tab, -160, 10);
         compare(tab.view.systemState._assetIndex, 1);
-        wait(50);
-        compare(Catalogue.requestCount, before + 1);
+        Clock.flush();
+        compare(Catalogue.madeCount, before + 1);
     }
 
     function test_comingBackShowsTheCachedAnswerAndAsksAgain() {

@@ -81,13 +81,8 @@ Item {
             TestService.setStalling(false)
         }
 
-        // Lets every queued refresh and answer in flight land, so an absent request would have shown.
-        function settle() {
-            wait(50)
-        }
-
         function test_eachViewUsesTheNearestHolderAndFollowsItsWatch() {
-            const before = TestService.requestCount
+            const before = TestService.madeCount
             const tree = createTemporaryObject(treeComponent, root, { movieName: "Cold" })
             verify(tree)
             compare(tree.view.client, TestService.client)
@@ -101,7 +96,7 @@ Item {
             compare(tree.view.outcome.data.movie.movie_name, "Cold")
             tryCompare(tree.innerView.outcome, "source", "network")
             compare(tree.innerView.outcome.data.movie.movie_name, "Inner")
-            compare(TestService.requestCount, before + 2)
+            compare(TestService.madeCount, before + 2)
         }
 
         function test_anEqualOperationKeepsTheWatchAndAnotherStartsAnew() {
@@ -109,13 +104,13 @@ Item {
             tryCompare(tree.view.outcome, "source", "network")
             tryCompare(tree.innerView.outcome, "source", "network")
             const answered = tree.view.outcome
-            const before = TestService.requestCount
+            const before = TestService.madeCount
 
             // A rebuild hands over freshly made but equal inputs.
             tree.view.variables = { movieName: "Alpha" }
             tree.view.document = root.movieDocument + "\n"
-            settle()
-            compare(TestService.requestCount, before)
+            TestService.flush()
+            compare(TestService.madeCount, before)
             compare(tree.view.outcome.timestamp, answered.timestamp)
             compare(tree.view.outcome.data.movie.size_mb, answered.data.movie.size_mb)
 
@@ -123,36 +118,37 @@ Item {
             tree.view.document = "query Other($movieName: String!) { movie(movie_name: $movieName) { movie_name } }"
             tree.view.variables = { movieName: "Beta" }
             compare(tree.view.outcome.data.movie.movie_name, "Alpha")
+            TestService.flush()
+            compare(TestService.madeCount, before + 1)
             tryCompare(tree.view.outcome, "source", "network")
-            settle()
-            compare(TestService.requestCount, before + 1)
             compare(tree.view.outcome.data.movie.movie_name, "Beta")
         }
 
         function test_anotherClientInTheHolderRestartsTheWatch() {
             const tree = createTemporaryObject(treeComponent, root)
             tryCompare(tree.innerView.outcome, "source", "network")
-            const before = TestService.requestCount
+            const before = TestService.madeCount
             tree.inner.client = TestService.client
             tryCompare(tree.innerView, "client", TestService.client)
             tryCompare(tree.innerView.outcome, "source", "network")
-            compare(TestService.requestCount, before + 1)
+            compare(TestService.madeCount, before + 1)
         }
 
         function test_aHolderFilledLaterStartsTheWatchThen() {
+            const before = TestService.madeCount
             const tree = createTemporaryObject(lonelyComponent, root)
-            settle()
+            TestService.flush()
             verify(tree.view.outcome.isLoading)
             compare(tree.view.client, null)
-            const before = TestService.requestCount
+            compare(TestService.madeCount, before)
             tree.client = TestService.client
             tryCompare(tree.view.outcome, "source", "network")
             compare(tree.view.outcome.data.movie.movie_name, "Later")
-            compare(TestService.requestCount, before + 1)
+            compare(TestService.madeCount, before + 1)
         }
 
         function test_delegatesFindTheHolderThroughTheirList() {
-            const before = TestService.requestCount
+            const before = TestService.madeCount
             const tree = createTemporaryObject(listComponent, root)
             tryCompare(tree.list, "count", 3)
             for (let i = 0; i < 3; ++i) {
@@ -160,7 +156,7 @@ Item {
                 tryCompare(row.outcome, "source", "network")
                 compare(row.outcome.data.movie.movie_name, ["Row one", "Row two", "Row three"][i])
             }
-            compare(TestService.requestCount, before + 3)
+            compare(TestService.madeCount, before + 3)
         }
 
         function test_aRemovedViewsLateAnswerIsStoredAndShownByTheNextView() {
