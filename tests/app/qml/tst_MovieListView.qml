@@ -110,6 +110,7 @@ TestCase {
 
     function test_whatTheTabShows(data) {
         const before = Catalogue.sentOperations().length;
+        const made = Catalogue.madeCount;
         const names = serve(data.count);
         const tab = makeTab(60);
         verify(findChild(tab.view, "accessing"), "the server is asked first");
@@ -117,9 +118,9 @@ TestCase {
         if (data.rows > 0)
             tryCompare(findChild(tab.view, "rows"), "count", data.rows);
         tryVerify(() => sentSince(before, "movie", names) === data.rows, 5000);
-        wait(50);
+        Clock.flush();
+        compare(Catalogue.madeCount - made, 1 + data.rows, "nothing more is asked for");
         compare(sentSince(before, "allMovieNames"), 1, "nothing asks for the names again");
-        compare(sentSince(before, "movie", names), data.rows);
     }
 
     // While the names travel: the text, and 20 pixels below it the spinner's ring, which it draws inside its
@@ -170,8 +171,8 @@ TestCase {
         return [
             { tag: "5 from the end", d: 5, visible: 8 },
             { tag: "5.01 from the end", d: 5.01, visible: 4 },
-            // The list may settle its position once more inside the band, which adds 4 more.
-            { tag: "past the end", d: -3, visible: [8, 12] },
+            // A negative distance is inside the band too; the list, set past its end, does not move by itself.
+            { tag: "past the end", d: -3, visible: 8 },
         ];
     }
 
@@ -182,8 +183,7 @@ TestCase {
         tryCompare(list, "count", 4);
         settle(list);
         scrollToEndLess(list, data.d);
-        const accepted = [].concat(data.visible);
-        verify(accepted.indexOf(tab.view.listState._visibleCount) >= 0, tab.view.listState._visibleCount);
+        compare(tab.view.listState._visibleCount, data.visible);
     }
 
     // Waits until the list has grown as far as its size asks: it fills its view, or shows every name.
@@ -248,6 +248,7 @@ TestCase {
 
     function test_growingSendsOnlyTheNewRowsQueries() {
         const before = Catalogue.sentOperations().length;
+        const made = Catalogue.madeCount;
         const names = serve(12);
         const tab = makeTab();
         const list = listOf(tab);
@@ -260,7 +261,8 @@ TestCase {
         settle(list);
         // Every row is built (the test's list prepares all of them); each asked for its movie exactly once.
         tryVerify(() => sentSince(before, "movie", names) === list.count, 5000, `${sentSince(before, "movie", names)} sent for ${list.count} rows: ${JSON.stringify(names.map(n => sentSince(before, "movie", [n])))}`);
-        wait(50);
+        Clock.flush();
+        compare(Catalogue.madeCount - made, 1 + list.count, "nothing more is asked for");
         compare(sentSince(before, "allMovieNames"), 1);
         for (const name of names.slice(0, list.count))
             compare(sentSince(before, "movie", [name]), 1, name);
@@ -364,9 +366,10 @@ TestCase {
 
     // An overlay a failed test left open would stand in the way of the next.
     function cleanup() {
-        for (let overlay; (overlay = findChild(testCase.Overlay.overlay, "detailsOverlay")) !== null;)
+        for (let overlay; (overlay = findChild(testCase.Overlay.overlay, "detailsOverlay")) !== null;) {
             overlay.destroy();
-        wait(0);
+            Clock.flush();
+        }
     }
 
     // An overlay lasts until it is dismissed, whatever becomes of its card meanwhile; its buttons then act for

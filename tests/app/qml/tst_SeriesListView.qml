@@ -177,12 +177,14 @@ TestCase {
         const card = cardOf(makeTab());
         toggle(card);
         tryVerify(() => sentSince(before, "movieseries", episodes) === 3, 5000);
+        const made = Catalogue.madeCount;
         pressLoadMore(card);
-        wait(50);
-        compare(sentSince(before, "movieseries", episodes), 3, "the pause sends nothing");
+        Clock.flush();
+        compare(Catalogue.madeCount, made, "the pause sends nothing");
         Clock.advance(2000);
         tryVerify(() => sentSince(before, "movieseries", episodes) === 6, 5000);
-        wait(50);
+        Clock.flush();
+        compare(Catalogue.madeCount, made + 3, "only the three new episodes ask");
         for (const name of episodes.slice(0, 6))
             compare(sentSince(before, "movieseries", [name]), 1, name);
         compare(sentSince(before, "series", catalogue.names), 1);
