@@ -1,6 +1,7 @@
 #include "app/signin/signinattempt.h"
 
 #include "app/common/appservices.h"
+#include "app/signin/bearertoken.h"
 #include "app/signin/greeting.h"
 #include "app/signin/signinlog.h"
 #include "app/signin/storedtoken.h"
@@ -86,6 +87,11 @@ void SignInAttempt::readToken()
                                       << QString::fromStdString(error);
         return signIn();
     }
+    if (!isBearerToken(*token)) {
+        // Kept by an earlier build that took any answer; it must not shape the greeting's request.
+        qCWarning(lcSignIn) << "the stored token is not a bearer token, signing in again";
+        return signIn();
+    }
     greet(*token);
 }
 
@@ -127,9 +133,14 @@ void SignInAttempt::pollCycle(const QString &id)
 
 void SignInAttempt::keepToken(const QString &answer)
 {
+    const QString token = QString(answer).remove(u'"');
+    if (!isBearerToken(token)) {
+        // Never quoted: it may be a credential, and what it holds is the peer's, not the diagnostic's.
+        qCWarning(lcSignIn) << "the token service's answer is not a bearer token, so it is not kept";
+        return end();
+    }
     std::string error;
-    std::optional<store::Value> sealed
-        = storedtoken::seal(m_services.dataProtector(), QString(answer).remove(u'"'), error);
+    std::optional<store::Value> sealed = storedtoken::seal(m_services.dataProtector(), token, error);
     if (!sealed) {
         qCWarning(lcSignIn).noquote() << "cannot protect the token, so it is not kept:"
                                       << QString::fromStdString(error);

@@ -240,7 +240,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("null in quotes is a token") << QByteArray("\"null\"") << "null";
         QTest::newRow("Null") << QByteArray("Null") << "Null";
-        QTest::newRow("null with a newline") << QByteArray("null\n") << "null\n";
+        // It ends the polling, but a line break has no place in a header: nothing is kept.
+        QTest::newRow("null with a newline") << QByteArray("null\n") << "";
         QTest::newRow("quotes inside") << QByteArray("a\"b\"c") << "abc";
     }
 
@@ -250,6 +251,7 @@ private slots:
         QFETCH(QString, stored);
         world->serve({ text(200, "id") }, { text(200, answer) });
         SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
         QTRY_COMPARE(world->storedToken(), stored);
         QCOMPARE(world->fetchtokenCount(), 3);
         QCOMPARE(world->timers.pendingCount(), 0);
@@ -428,6 +430,74 @@ private slots:
         QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-e812"));
         QCOMPARE(world->console.lines.first(), QStringLiteral("running else "));
         QVERIFY(world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
+    }
+
+    void onlyABearerTokenIsKept_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("every allowed character, then padding") << "aZ09-._~+/==" << true;
+        QTest::newRow("the longest allowed") << QString(4096, u'a') << true;
+        QTest::newRow("header and request injection")
+            << "tok\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+            << false;
+        QTest::newRow("a space") << "tok en" << false;
+        QTest::newRow("padding inside") << "ab=cd" << false;
+        QTest::newRow("padding alone") << "==" << false;
+        QTest::newRow("nothing but quotes") << "\"\"" << false;
+        QTest::newRow("a letter beyond ASCII") << QStringLiteral("tok\u00e9") << false;
+        QTest::newRow("longer than allowed") << QString(4097, u'a') << false;
+    }
+
+    // A token answer goes into a header on every later press, so only one that cannot shape a request is kept;
+    // anything else fails the sign-in, and the next press starts a new one.
+    void onlyABearerTokenIsKept()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, kept);
+        if (answer.size() > 4)
+            tokens << answer;
+        world->serve({ text(200, "id") }, { text(200, answer.toUtf8()) });
+        SignInAttempt::start(world->services);
+        QTRY_VERIFY(world->fetchtokenCount() >= 2);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QCOMPARE(world->storedToken(), kept ? QString(answer).remove(u'"') : QString());
+        const QStringList refusals = diagnostics.filter(QStringLiteral("not a bearer token"));
+        QCOMPARE(refusals.size(), kept ? 0 : 1);
+
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->consoleCount(kept ? QStringLiteral("Access Token Found") : QStringLiteral("running else ")),
+            kept ? 1 : 2);
+    }
+
+    // A token kept by an earlier build, which took any answer, is checked before it goes into the greeting's
+    // request: the profile endpoint sees no header and no request the token would have written.
+    void aStoredTokenThatIsNotABearerTokenShapesNoRequest_data()
+    {
+        QTest::addColumn<bool>("sealed");
+        QTest::newRow("plain text") << false;
+        QTest::newRow("protected") << true;
+    }
+
+    void aStoredTokenThatIsNotABearerTokenShapesNoRequest()
+    {
+        QFETCH(bool, sealed);
+        const QString injecting = QStringLiteral("tok\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\n"
+                                                 "Host: 127.0.0.1\r\n\r\n");
+        tokens << injecting;
+        std::string error;
+        world->storeValue(
+            sealed ? *storedtoken::seal(world->protector, injecting, error) : store::Value(injecting.toStdString()));
+        world->serve({ text(200, "id") }, { text(200, "fresh-0c4d") }, Reply::json(200, "{}"));
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-0c4d"));
+
+        QCOMPARE(diagnostics.filter(QStringLiteral("not a bearer token")).size(), 1);
+        QVERIFY(world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
+        for (const auto &request : world->server.requests()) {
+            QVERIFY2(!request.raw.contains("X-Injected") && !request.raw.contains("smuggled"), request.raw.constData());
+            QCOMPARE(request.raw.count("\r\n\r\n"), 1);
+        }
     }
 
     void anotherRunningCopyHoldingTheBoxEndsTheAttemptQuietly()
