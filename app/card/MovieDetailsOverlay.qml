@@ -82,7 +82,7 @@ Popup {
                 height: 20
             }
 
-            Label {
+            PlainLabel {
                 objectName: "overlayTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: overlay.title
@@ -97,7 +97,7 @@ Popup {
                 height: 10
             }
 
-            Label {
+            PlainLabel {
                 objectName: "sizeLine"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: overlay.sizeLine
@@ -122,7 +122,7 @@ Popup {
                 height: 60
             }
 
-            Label {
+            PlainLabel {
                 objectName: "qualityNote"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Quality gets reduced during public encoding, \n Upgrade to PRO for best quality"

@@ -63,7 +63,7 @@ Item {
         }
     }
 
-    Label {
+    PlainLabel {
         id: invalidText
 
         objectName: "invalidText"
@@ -119,7 +119,7 @@ Item {
             height: 5
         }
 
-        Label {
+        PlainLabel {
             objectName: "title"
             anchors.horizontalCenter: parent.horizontalCenter
             text: cardState.title

@@ -21,7 +21,7 @@ Item {
     Component {
         id: errorText
 
-        Label {
+        PlainLabel {
             objectName: "errorText"
             text: growingList.listState.errorText
             wrapMode: Text.Wrap
@@ -38,7 +38,7 @@ Item {
                 anchors.centerIn: parent
                 spacing: 20
 
-                Label {
+                PlainLabel {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Accessing the server"
                 }
@@ -54,7 +54,7 @@ Item {
     Component {
         id: empty
 
-        Label {
+        PlainLabel {
             objectName: "empty"
             text: "Fetching the Movie"
         }

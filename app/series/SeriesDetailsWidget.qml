@@ -33,7 +33,7 @@ Column {
         Accessible.name: card.seriesName
         Accessible.onPressAction: cardState.toggleExpanded()
 
-        Label {
+        PlainLabel {
             id: label
 
             text: card.seriesName

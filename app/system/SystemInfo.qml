@@ -41,7 +41,7 @@ HorizontalDragDetector {
         objectName: "query"
     }
 
-    Text {
+    PlainText {
         objectName: "errorText"
         anchors.fill: parent
         visible: systemState.content === SystemInfoState.ErrorContent
@@ -105,7 +105,7 @@ HorizontalDragDetector {
             active: content.visible
 
             sourceComponent: Item {
-                Text {
+                PlainText {
                     objectName: "title"
                     anchors.centerIn: parent
                     text: "TESSARINE \n"
@@ -115,7 +115,7 @@ HorizontalDragDetector {
                     Accessible.name: "Tessarine"
                 }
 
-                Text {
+                PlainText {
                     objectName: "info"
                     anchors.centerIn: parent
                     topPadding: 220
