@@ -142,6 +142,26 @@ private slots:
         QCOMPARE(finished(run.loader.fetch(server.baseUrl().resolved(QUrl("x/")))), PictureFetch::Phase::Failed);
     }
 
+    void answersOverTheCapFailWithoutWaitingForTheirEnd_data()
+    {
+        QTest::addColumn<HttpsTestServer::Reply>("reply");
+        QTest::newRow("announced") << HttpsTestServer::Reply::announcingThenSilent(qint64(1) << 30);
+        QTest::newRow("chunked") << HttpsTestServer::Reply::chunkedThenSilent(PictureFetch::maxPictureBytes + 1);
+    }
+
+    void answersOverTheCapFailWithoutWaitingForTheirEnd()
+    {
+        QFETCH(HttpsTestServer::Reply, reply);
+        HttpsTestServer server;
+        server.answerAlways(reply);
+        QTemporaryDir cacheFolder;
+        Run run(server.baseUrl(), cacheFolder.path());
+        const auto ending = watch(run.loader.fetch(server.baseUrl().resolved(QUrl("big/"))));
+        QCOMPARE(phaseOf(ending), PictureFetch::Phase::Failed);
+        QVERIFY(ending->bytesReceived <= PictureFetch::maxPictureBytes);
+        QVERIFY(filesUnder(cacheFolder.path()).filter(QStringLiteral("big")).isEmpty());
+    }
+
     void progressCarriesTheStatedTotal()
     {
         LoopbackPictureCdn cdn;

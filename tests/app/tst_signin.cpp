@@ -30,8 +30,6 @@ using namespace std::chrono_literals;
 using testing::HttpsTestServer;
 using Reply = HttpsTestServer::Reply;
 
-Q_DECLARE_METATYPE(Reply)
-
 namespace {
 
 // Every diagnostic of the run, so a test can look for what must never be in one.
@@ -281,6 +279,15 @@ private slots:
             << text(500, "error") << text(200, "t") << QStringList { "running else " } << 0;
         QTest::newRow("poll refused") << text(200, "id") << text(503, "busy")
                                       << QStringList { "running else ", "running", "running", "running" } << 1;
+        const Reply announcedPastTheCap = Reply::announcingThenSilent(qint64(1) << 30);
+        const Reply chunkedPastTheCap = Reply::chunkedThenSilent(1024 * 1024 + 1);
+        QTest::newRow("sign-in id announced past the cap")
+            << announcedPastTheCap << text(200, "t") << QStringList { "running else ", "error" } << 0;
+        QTest::newRow("sign-in id sent past the cap")
+            << chunkedPastTheCap << text(200, "t") << QStringList { "running else ", "error" } << 0;
+        QTest::newRow("poll sent past the cap")
+            << text(200, "id") << chunkedPastTheCap
+            << QStringList { "running else ", "running", "running", "running", "error", "error", "error" } << 1;
         QTest::newRow("poll unreachable")
             << text(200, "id") << cut
             << QStringList { "running else ", "running", "running", "running", "error", "error", "error" } << 1;
