@@ -7,6 +7,7 @@
 #include "app/signin/storedtoken.h"
 #include "platform/addresses.h"
 #include "platform/console.h"
+#include "platform/dataprotector.h"
 #include "platform/permissionservice.h"
 #include "platform/timersource.h"
 #include "platform/urllauncher.h"
@@ -98,6 +99,15 @@ void SignInAttempt::readToken()
 void SignInAttempt::signIn()
 {
     m_services.console().writeLine(QStringLiteral("running else "));
+    // A token that cannot be protected is thrown away when it comes, so a browser sign-in would be for nothing, and
+    // so would every one after it: the key stays as it is until someone mends it.
+    const std::uint8_t probe = 0;
+    const DataProtector::Outcome protectable = m_services.dataProtector().protect({ &probe, 1 });
+    if (!protectable.ok()) {
+        qCWarning(lcSignIn).noquote() << "cannot sign in, as no token could be protected:"
+                                      << QString::fromStdString(protectable.error);
+        return end();
+    }
     m_requests.createuuid(this, [this](std::optional<QString> answer) {
         // Without an id there is nothing to sign in, and polling for "error" would never end.
         if (!answer)

@@ -14,6 +14,7 @@
 #include "tests/support/recordingurllauncher.h"
 #include "tests/support/scriptedpermissionservice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -505,6 +506,39 @@ private slots:
             QVERIFY2(!request.raw.contains("X-Injected") && !request.raw.contains("smuggled"), request.raw.constData());
             QCOMPARE(request.raw.count("\r\n\r\n"), 1);
         }
+    }
+
+    void anUnusableKeyEndsTheAttemptBeforeTheBrowser_data()
+    {
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("wrong size") << "holds 33 bytes, not 32";
+        QTest::newRow("a folder") << "is not a regular file";
+    }
+
+    // A token that cannot be protected is not kept, so every press would open a browser sign-in for nothing.
+    void anUnusableKeyEndsTheAttemptBeforeTheBrowser()
+    {
+        QFETCH(QString, wrong);
+        const QString keyFile = world->home.path() + QStringLiteral("/data/protection.key");
+        QVERIFY(QDir().mkpath(world->home.path() + QStringLiteral("/data")));
+        if (QByteArrayView(QTest::currentDataTag()) == "a folder") {
+            QVERIFY(QDir().mkpath(keyFile));
+        } else {
+            QFile key(keyFile);
+            QVERIFY(key.open(QIODevice::WriteOnly));
+            key.write(QByteArray(33, 'k'));
+        }
+        world->serve({ text(200, "id") }, { text(200, "tok") });
+        for (int press = 1; press <= 2; ++press) {
+            SignInAttempt::start(world->services);
+            QTRY_COMPARE(world->consoleCount(QStringLiteral("running else ")), press);
+            QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        }
+        QVERIFY(world->requestsTo("/token/createuuid").isEmpty());
+        QVERIFY(world->launcher.opened.isEmpty());
+        const QStringList said = diagnostics.filter(QStringLiteral("cannot sign in"));
+        QCOMPARE(said.size(), 2);
+        QVERIFY2(said.first().contains(keyFile) && said.first().contains(wrong), qPrintable(said.first()));
     }
 
     void anotherRunningCopyHoldingTheBoxEndsTheAttemptQuietly()
