@@ -1,6 +1,7 @@
 #include "service/httplink.h"
 
 #include "platform/boundedreader.h"
+#include "platform/diagnostics.h"
 #include "service/jsontext.h"
 #include "service/oneshotbody.h"
 #include "service/servicelog.h"

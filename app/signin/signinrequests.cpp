@@ -63,7 +63,11 @@ void SignInRequests::get(
 
 void SignInRequests::getText(const QUrl &address, QObject *context, TextDone done) const
 {
-    get(QNetworkRequest(address), context, [done = std::move(done)](const Reply &reply) {
+    QNetworkRequest request(address);
+    // The token service is one origin: a redirect elsewhere would hand the sign-in id, and take the token, from a
+    // server nobody chose.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    get(request, context, [done = std::move(done)](const Reply &reply) {
         done(!reply.transportFailure && reply.status == 200 ? std::optional<QString>(reply.text) : std::nullopt);
     });
 }

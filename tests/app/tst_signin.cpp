@@ -541,6 +541,22 @@ private slots:
         QVERIFY2(said.first().contains(keyFile) && said.first().contains(wrong), qPrintable(said.first()));
     }
 
+    // The sign-in id and the token come from the token service alone: a redirect to another origin is its answer,
+    // and not followed.
+    void tokenServiceRedirectsStayOnItsOrigin()
+    {
+        HttpsTestServer elsewhere;
+        elsewhere.answerAlways(text(200, "id-from-elsewhere"));
+        world->server.answerAlways(Reply { .status = 302,
+            .headers
+            = { { "Location", elsewhere.baseUrl().resolved(QUrl(QStringLiteral("createuuid"))).toEncoded() } } });
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->requestsTo("/token/createuuid").size(), 1);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QVERIFY(elsewhere.requests().isEmpty());
+        QVERIFY(world->launcher.opened.isEmpty());
+    }
+
     void anotherRunningCopyHoldingTheBoxEndsTheAttemptQuietly()
     {
         QDir().mkpath(world->services.documentsFolder());
