@@ -34,8 +34,9 @@ void BoundedReader::readAvailable()
     if (m_received + available > m_maxBytes)
         return refuse();
     m_received += available;
+    // Kept as the pieces that came: one growing array would hold up to twice its size while it moves.
     if (m_bodyUse == Body::Keep)
-        m_body += m_reply.read(available);
+        m_pieces.append(m_reply.read(available));
     else
         m_reply.skip(available);
     emit progressed();
@@ -44,8 +45,7 @@ void BoundedReader::readAvailable()
 void BoundedReader::refuse()
 {
     m_tooLong = true;
-    m_body.clear();
-    m_body.squeeze();
+    m_pieces.clear();
     m_reply.abort();
 }
 
@@ -61,7 +61,10 @@ QByteArray BoundedReader::takeBody()
 {
     // What came with the finished signal itself has not been announced by readyRead yet.
     readAvailable();
-    return m_tooLong ? QByteArray() : std::exchange(m_body, {});
+    const QByteArrayList pieces = std::exchange(m_pieces, {});
+    if (m_tooLong || pieces.isEmpty())
+        return {};
+    return pieces.size() == 1 ? pieces.first() : pieces.join();
 }
 
 } // namespace tessarine

@@ -3,6 +3,7 @@
 #include "platform/replyverdict.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QObject>
 
 class QNetworkReply;
@@ -53,7 +54,7 @@ private:
     qint64 m_received = 0;
     qint64 m_announced = -1;
     bool m_tooLong = false;
-    QByteArray m_body;
+    QByteArrayList m_pieces;
 };
 
 } // namespace tessarine
