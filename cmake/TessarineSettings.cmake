@@ -19,6 +19,12 @@ if(NOT TESSARINE_TELEGRAM_BOT_URL MATCHES "^https://")
     message(FATAL_ERROR "TESSARINE_TELEGRAM_BOT_URL must be an https address")
 endif()
 
+option(TESSARINE_EMBED_STANDIN_CA "Embed the local stand-in's CA even where an address is not on loopback" OFF)
+include(StandinTrust)
+tessarine_check_standin_trust("${TESSARINE_EXTRA_CA_FILE}" "${PROJECT_SOURCE_DIR}/standin/tls/ca.pem"
+    "${TESSARINE_EMBED_STANDIN_CA}" "${TESSARINE_CATALOGUE_URL}" "${TESSARINE_WEB_URL}" "${TESSARINE_CDN_URL}"
+    "${TESSARINE_TOKEN_URL}" "${TESSARINE_GOOGLE_API_URL}" "${TESSARINE_TELEGRAM_BOT_URL}")
+
 set(TESSARINE_EXTRA_CA_PEM "")
 if(TESSARINE_EXTRA_CA_FILE)
     if(NOT EXISTS "${TESSARINE_EXTRA_CA_FILE}")

@@ -36,4 +36,9 @@ ReplyVerdict ReplyVerdict::of(const QNetworkReply &reply)
     return { Kind::Answer, status, {} };
 }
 
+ReplyVerdict ReplyVerdict::tooLong(int status, qint64 maxBytes)
+{
+    return { Kind::TooLong, status, QStringLiteral("the answer is longer than %1 bytes").arg(maxBytes) };
+}
+
 } // namespace tessarine

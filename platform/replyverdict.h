@@ -15,9 +15,12 @@ public:
         BrokenAnswer, // a status line, then the connection broke, a redirect limit was hit or the read was cut
         UndecodableBody, // a status line, but the compressed body could not be unpacked
         NoAnswer, // no status line: name lookup, refused or reset connection, TLS, closed before the head
+        TooLong, // a status line, then more body than the reader may hold (or the head announced that much)
     };
 
     static ReplyVerdict of(const QNetworkReply &reply);
+    // An answer cut off by its BoundedReader for passing `maxBytes`.
+    static ReplyVerdict tooLong(int status, qint64 maxBytes);
 
     Kind kind() const { return m_kind; }
     // The HTTP status, for every kind but NoAnswer.

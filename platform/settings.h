@@ -23,7 +23,8 @@ struct Settings {
     static Settings builtIn();
 };
 
-// Makes every TLS connection of this process trust the system roots plus `extraRoots`.
+// Makes every TLS connection of this process trust the system roots plus `extraRoots`; with none, the system roots
+// alone, looked up as handshakes need them.
 // Verification itself always stays on.
 void trustExtraRoots(const QList<QSslCertificate> &extraRoots);
 

@@ -55,6 +55,18 @@ bool makeFolders(const std::string &folder, std::string &error)
     }
 }
 
+// Why a key file cannot hold this user's key, or nothing when it can.
+std::string whatIsWrongWithKeyFile(const struct stat &status, std::size_t keySize)
+{
+    if (!S_ISREG(status.st_mode))
+        return "is not a regular file";
+    if (status.st_uid != ::geteuid())
+        return "belongs to another user";
+    if (status.st_size != off_t(keySize))
+        return "holds " + std::to_string(status.st_size) + " bytes, not " + std::to_string(keySize);
+    return {};
+}
+
 bool writeAll(int fd, const std::uint8_t *bytes, std::size_t size)
 {
     while (size > 0) {
@@ -138,8 +150,9 @@ std::optional<SodiumDataProtector::Key> SodiumDataProtector::readKey(std::string
         error = systemError("cannot examine the key file " + m_keyFile);
         return std::nullopt;
     }
-    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_size != off_t(sizeof(Key))) {
-        error = "the key file " + m_keyFile + " is not a 32-byte file of this user";
+    const std::string wrong = whatIsWrongWithKeyFile(status, sizeof(Key));
+    if (!wrong.empty()) {
+        error = "the key file " + m_keyFile + " " + wrong;
         return std::nullopt;
     }
     // A key others could read protects nothing from them; take their access away before using it.

@@ -1,6 +1,7 @@
 #include "service/httplink.h"
 
-#include "platform/replyverdict.h"
+#include "platform/boundedreader.h"
+#include "platform/diagnostics.h"
 #include "service/jsontext.h"
 #include "service/oneshotbody.h"
 #include "service/servicelog.h"
@@ -14,9 +15,8 @@
 namespace tessarine {
 // What the link learns about one reply while it runs.
 struct HttpLink::Exchange {
-    qint64 received = 0;
+    BoundedReader *reader = nullptr; // the reply's child
     bool headIn = false;
-    bool tooLong = false; // aborted at the cap
     bool silent = false; // aborted after a silence
 };
 
@@ -52,24 +52,17 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
     body->setParent(reply);
     reply->setParent(this); // a link that goes away takes its unfinished requests with it
     auto exchange = std::make_shared<Exchange>();
+    exchange->reader = new BoundedReader(*reply, m_limits.maxAnswerBytes);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply, exchange] {
         if (!std::exchange(exchange->headIn, true))
             watchSilence(reply, exchange);
-    });
-    // A length announced beyond the cap is refused before the body comes.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply, exchange](qint64 received, qint64 total) {
-        exchange->received = received;
-        if ((received > m_limits.maxAnswerBytes || total > m_limits.maxAnswerBytes) && !exchange->tooLong) {
-            exchange->tooLong = true;
-            reply->abort();
-        }
     });
     QPointer<QObject> guard(context);
     connect(reply, &QNetworkReply::finished, reply, [this, reply, guard, exchange, done = std::move(done)] {
         reply->deleteLater();
         if (!guard)
             return;
-        const LinkResult result = resultOf(*reply, *exchange);
+        const LinkResult result = resultOf(*exchange);
         if (const auto *failure = std::get_if<TransportFailure>(&result))
             qCInfo(lcService).noquote() << excerptForLog(failure->text());
         done(result);
@@ -78,9 +71,9 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
 
 void HttpLink::watchSilence(QNetworkReply *reply, const std::shared_ptr<Exchange> &exchange)
 {
-    const qint64 receivedBefore = exchange->received;
+    const qint64 receivedBefore = exchange->reader->received();
     m_timers.singleShot(m_limits.maxSilenceAfterHead, reply, [this, reply, exchange, receivedBefore] {
-        if (exchange->received != receivedBefore) {
+        if (exchange->reader->received() != receivedBefore) {
             watchSilence(reply, exchange);
             return;
         }
@@ -89,23 +82,21 @@ void HttpLink::watchSilence(QNetworkReply *reply, const std::shared_ptr<Exchange
     });
 }
 
-LinkResult HttpLink::resultOf(QNetworkReply &reply, const Exchange &exchange) const
+LinkResult HttpLink::resultOf(const Exchange &exchange) const
 {
     // An aborted reply is closed: there is nothing left to read from it.
-    if (exchange.tooLong) {
-        return TransportFailure { .kind = TransportFailure::Kind::Decoding,
-            .error = QStringLiteral("the answer is longer than %1 bytes").arg(m_limits.maxAnswerBytes) };
-    }
     if (exchange.silent) {
         return TransportFailure { .kind = TransportFailure::Kind::BrokenAnswer,
             .error = QStringLiteral("no more of the answer came for %1 ms after its head")
                          .arg(m_limits.maxSilenceAfterHead.count()),
             .address = m_endpoint.toString() };
     }
-    const ReplyVerdict verdict = ReplyVerdict::of(reply);
+    const ReplyVerdict verdict = exchange.reader->verdict();
     switch (verdict.kind()) {
     case ReplyVerdict::Kind::Answer:
-        return readResponse(verdict.status(), reply.readAll());
+        return readResponse(verdict.status(), exchange.reader->takeBody());
+    case ReplyVerdict::Kind::TooLong:
+        return TransportFailure { .kind = TransportFailure::Kind::Decoding, .error = verdict.errorText() };
     case ReplyVerdict::Kind::BrokenAnswer:
         return TransportFailure {
             .kind = TransportFailure::Kind::BrokenAnswer, .error = verdict.errorText(), .address = m_endpoint.toString()

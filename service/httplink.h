@@ -53,7 +53,7 @@ private:
 
     // Aborts the reply when no byte of its body comes for the allowed silence.
     void watchSilence(QNetworkReply *reply, const std::shared_ptr<Exchange> &exchange);
-    LinkResult resultOf(QNetworkReply &reply, const Exchange &exchange) const;
+    LinkResult resultOf(const Exchange &exchange) const;
 
     QNetworkAccessManager &m_network;
     QUrl m_endpoint;

@@ -2,14 +2,6 @@
 
 namespace tessarine {
 
-Q_LOGGING_CATEGORY(lcService, "tessarine.service")
-
-QString excerptForLog(const QString &text)
-{
-    constexpr qsizetype maxCharacters = 2000;
-    if (text.size() <= maxCharacters)
-        return text;
-    return text.first(maxCharacters) + QStringLiteral("... (%1 more characters)").arg(text.size() - maxCharacters);
-}
+Q_LOGGING_CATEGORY(lcService, "tessarine.service", QtInfoMsg)
 
 } // namespace tessarine

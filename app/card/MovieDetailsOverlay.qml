@@ -113,7 +113,7 @@ Popup {
                 height: 20
             }
 
-            Label {
+            PlainLabel {
                 objectName: "overlayTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 // A long title wraps, centred, within the window: the overlay is where it is read in full.
@@ -132,7 +132,7 @@ Popup {
                 height: 10
             }
 
-            Label {
+            PlainLabel {
                 objectName: "sizeLine"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: overlay.sizeLine
@@ -157,7 +157,7 @@ Popup {
                 height: 60
             }
 
-            Label {
+            PlainLabel {
                 objectName: "qualityNote"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Quality gets reduced during public encoding, \n Upgrade to PRO for best quality"

@@ -32,7 +32,7 @@ Item {
         CardPopups.showDetails(card, cardState);
     }
 
-    Label {
+    PlainLabel {
         id: invalidText
 
         objectName: "invalidText"
@@ -88,7 +88,7 @@ Item {
             height: 5
         }
 
-        Label {
+        PlainLabel {
             objectName: "title"
             anchors.horizontalCenter: parent.horizontalCenter
             // A title wider than the card ends in an ellipsis rather than running past the window's edges.

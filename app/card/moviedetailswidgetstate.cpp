@@ -10,7 +10,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcCard, "tessarine.app.card")
+Q_LOGGING_CATEGORY(lcCard, "tessarine.app.card", QtInfoMsg)
 
 namespace tessarine {
 

@@ -18,7 +18,7 @@ Loader {
     Component {
         id: errorText
 
-        Label {
+        PlainLabel {
             objectName: "rowError"
             text: content.rowState.errorText
             wrapMode: Text.Wrap

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Tessarine
 
 // A row still waiting for its entry: "Fetching the Movie" with the double-bounce animation below it, both
 // centred horizontally.
 Column {
-    Label {
+    PlainLabel {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "Fetching the Movie"
     }

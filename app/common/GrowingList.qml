@@ -21,7 +21,7 @@ Item {
     Component {
         id: errorText
 
-        Label {
+        PlainLabel {
             objectName: "errorText"
             text: growingList.listState.errorText
             wrapMode: Text.Wrap
@@ -39,7 +39,7 @@ Item {
                 // 20 pixels to the ring itself, which the spinner draws inside its padding.
                 spacing: 20 - spinner.topPadding
 
-                Label {
+                PlainLabel {
                     objectName: "accessingText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Accessing the server"
@@ -59,7 +59,7 @@ Item {
     Component {
         id: empty
 
-        Label {
+        PlainLabel {
             objectName: "empty"
             text: "Fetching the Movie"
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
+import Tessarine
 
 // A raised button whose colour shows on every render backend. Material draws a raised button's
 // background through its elevation effect, which the software renderer skips, leaving only the label;
@@ -28,7 +29,7 @@ Button {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: button.text
         font: button.font
         color: button.labelColor

@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcFonts, "tessarine.app.fonts")
+Q_LOGGING_CATEGORY(lcFonts, "tessarine.app.fonts", QtInfoMsg)
 
 namespace tessarine {
 

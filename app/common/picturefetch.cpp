@@ -1,12 +1,14 @@
 #include "app/common/picturefetch.h"
 
+#include "platform/boundedreader.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QtConcurrent/QtConcurrentRun>
 
-Q_LOGGING_CATEGORY(lcPictures, "tessarine.app.pictures")
+Q_LOGGING_CATEGORY(lcPictures, "tessarine.app.pictures", QtInfoMsg)
 
 namespace tessarine {
 
@@ -26,12 +28,11 @@ QImage decode(const QByteArray &bytes)
 PictureFetch::PictureFetch(QNetworkReply *reply, QObject *parent)
     : QObject(parent)
     , m_reply(reply)
+    , m_reader(new BoundedReader(*reply, maxPictureBytes))
 {
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > maxPictureBytes) {
-            m_reply->abort();
+        if (m_reader->tooLong())
             return;
-        }
         m_bytesReceived = received;
         m_bytesTotal = total;
         emit progressed();
@@ -50,14 +51,14 @@ PictureFetch::~PictureFetch()
 void PictureFetch::downloaded()
 {
     m_reply->deleteLater();
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int code = status.toInt();
-    if (!status.isValid() || code < 200 || code > 299) {
-        qCDebug(lcPictures) << m_reply->url() << "gave no picture:" << code << m_reply->errorString();
+    const ReplyVerdict verdict = m_reader->verdict();
+    const int code = verdict.status();
+    if (verdict.kind() != ReplyVerdict::Kind::Answer || code < 200 || code > 299) {
+        qCDebug(lcPictures) << m_reply->url() << "gave no picture:" << code << verdict.errorText();
         finish(Phase::Failed);
         return;
     }
-    m_decoding.setFuture(QtConcurrent::run(decode, m_reply->readAll()));
+    m_decoding.setFuture(QtConcurrent::run(decode, m_reader->takeBody()));
 }
 
 void PictureFetch::decoded()

@@ -9,6 +9,8 @@ class QNetworkReply;
 
 namespace tessarine {
 
+class BoundedReader;
+
 // One picture on its way: the download, then the decoding on a worker thread. Every element that shows
 // the same address while it travels listens to the same fetch, so a picture is fetched and decoded once.
 class PictureFetch final : public QObject {
@@ -42,6 +44,7 @@ private:
 
     // Left a child of its manager, which may go first at the end of a run.
     QPointer<QNetworkReply> m_reply;
+    BoundedReader *m_reader; // the reply's child
     QFutureWatcher<QImage> m_decoding;
     Phase m_phase = Phase::Loading;
     qint64 m_bytesReceived = 0;

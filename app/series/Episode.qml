@@ -42,7 +42,7 @@ Item {
     Component {
         id: errorText
 
-        Label {
+        PlainLabel {
             objectName: "episodeError"
             text: episodeState.errorText
             wrapMode: Text.Wrap
@@ -52,7 +52,7 @@ Item {
     Component {
         id: unavailable
 
-        Label {
+        PlainLabel {
             objectName: "episodeUnavailable"
             text: "Movie data not available."
         }

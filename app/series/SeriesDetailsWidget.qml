@@ -36,7 +36,7 @@ Column {
         Accessible.name: card.seriesName
         Accessible.onPressAction: cardState.toggleExpanded()
 
-        Label {
+        PlainLabel {
             id: label
 
             width: Math.min(implicitWidth, card.width)

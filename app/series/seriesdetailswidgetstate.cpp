@@ -5,7 +5,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcSeries, "tessarine.app.series")
+Q_LOGGING_CATEGORY(lcSeries, "tessarine.app.series", QtInfoMsg)
 
 namespace tessarine {
 

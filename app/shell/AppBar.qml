@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tessarine
 
 // A dark-theme app bar: the Material dark surface with white text, whatever the frame's primary
 // colour, as Material's dark theme draws its app bars. Actions go after the title.
@@ -20,7 +21,7 @@ ToolBar {
     RowLayout {
         anchors.fill: parent
 
-        Label {
+        PlainLabel {
             Layout.fillWidth: true
             leftPadding: 16
             text: appBar.title

@@ -40,7 +40,7 @@ AppFrame {
                 height: 20
             }
 
-            Label {
+            PlainLabel {
                 objectName: "outdatedLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Your app version is outdated.\nPlease update to the latest version."

@@ -10,7 +10,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcStartup, "tessarine.app.startup")
+Q_LOGGING_CATEGORY(lcStartup, "tessarine.app.startup", QtInfoMsg)
 
 namespace tessarine {
 

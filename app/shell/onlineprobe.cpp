@@ -1,7 +1,7 @@
 #include "app/shell/onlineprobe.h"
 
+#include "platform/boundedreader.h"
 #include "platform/console.h"
-#include "platform/replyverdict.h"
 #include "platform/timersource.h"
 
 #include <QNetworkAccessManager>
@@ -13,6 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto retryDelay = 10s;
 constexpr int maximumRedirects = 5;
+// Only the status is read, but a body that never ends must not be taken in, nor waited for, for ever.
+constexpr qint64 maxAnswerBytes = qint64(1024) * 1024;
 } // namespace
 
 OnlineProbe::OnlineProbe(QUrl address, Console &console, TimerSource &timers, QObject *parent)
@@ -36,8 +38,9 @@ void OnlineProbe::fetchStatus()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(maximumRedirects);
     QNetworkReply *reply = client->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, client, reply] {
-        const ReplyVerdict verdict = ReplyVerdict::of(*reply);
+    auto *reader = new BoundedReader(*reply, maxAnswerBytes, BoundedReader::Body::Discard);
+    connect(reply, &QNetworkReply::finished, this, [this, client, reader] {
+        const ReplyVerdict verdict = reader->verdict();
         if (verdict.kind() != ReplyVerdict::Kind::Answer) {
             m_console.writeLine(QStringLiteral("error"));
         } else if (verdict.status() == 200) {

@@ -6,6 +6,7 @@
 #include "app/common/threadpoolfileworkrunner.h"
 #include "app/signin/greeting.h"
 #include "platform/desktopembeddedwebview.h"
+#include "platform/diagnostics.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
@@ -54,6 +55,7 @@ void nameApplication()
 int runTessarine(
     int &argc, char **argv, const Settings &settings, const std::function<void(QQmlApplicationEngine &)> &loaded)
 {
+    installDiagnosticsFilter();
     QGuiApplication application(argc, argv);
     nameApplication();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -43,7 +43,7 @@ Rectangle {
             }
         }
 
-        Text {
+        PlainText {
             objectName: "greetingName"
             width: content.width - avatar.width - content.spacing
             anchors.verticalCenter: avatar.verticalCenter

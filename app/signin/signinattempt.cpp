@@ -1,11 +1,13 @@
 #include "app/signin/signinattempt.h"
 
 #include "app/common/appservices.h"
+#include "app/signin/bearertoken.h"
 #include "app/signin/greeting.h"
 #include "app/signin/signinlog.h"
 #include "app/signin/storedtoken.h"
 #include "platform/addresses.h"
 #include "platform/console.h"
+#include "platform/dataprotector.h"
 #include "platform/permissionservice.h"
 #include "platform/timersource.h"
 #include "platform/urllauncher.h"
@@ -86,12 +88,26 @@ void SignInAttempt::readToken()
                                       << QString::fromStdString(error);
         return signIn();
     }
+    if (!isBearerToken(*token)) {
+        // Kept by an earlier build that took any answer; it must not shape the greeting's request.
+        qCWarning(lcSignIn) << "the stored token is not a bearer token, signing in again";
+        return signIn();
+    }
     greet(*token);
 }
 
 void SignInAttempt::signIn()
 {
     m_services.console().writeLine(QStringLiteral("running else "));
+    // A token that cannot be protected is thrown away when it comes, so a browser sign-in would be for nothing, and
+    // so would every one after it: the key stays as it is until someone mends it.
+    const std::uint8_t probe = 0;
+    const DataProtector::Outcome protectable = m_services.dataProtector().protect({ &probe, 1 });
+    if (!protectable.ok()) {
+        qCWarning(lcSignIn).noquote() << "cannot sign in, as no token could be protected:"
+                                      << QString::fromStdString(protectable.error);
+        return end();
+    }
     m_requests.createuuid(this, [this](std::optional<QString> answer) {
         // Without an id there is nothing to sign in, and polling for "error" would never end.
         if (!answer)
@@ -127,9 +143,14 @@ void SignInAttempt::pollCycle(const QString &id)
 
 void SignInAttempt::keepToken(const QString &answer)
 {
+    const QString token = QString(answer).remove(u'"');
+    if (!isBearerToken(token)) {
+        // Never quoted: it may be a credential, and what it holds is the peer's, not the diagnostic's.
+        qCWarning(lcSignIn) << "the token service's answer is not a bearer token, so it is not kept";
+        return end();
+    }
     std::string error;
-    std::optional<store::Value> sealed
-        = storedtoken::seal(m_services.dataProtector(), QString(answer).remove(u'"'), error);
+    std::optional<store::Value> sealed = storedtoken::seal(m_services.dataProtector(), token, error);
     if (!sealed) {
         qCWarning(lcSignIn).noquote() << "cannot protect the token, so it is not kept:"
                                       << QString::fromStdString(error);

@@ -1,3 +1,3 @@
 #include "app/signin/signinlog.h"
 
-Q_LOGGING_CATEGORY(lcSignIn, "tessarine.app.signin")
+Q_LOGGING_CATEGORY(lcSignIn, "tessarine.app.signin", QtInfoMsg)

@@ -3,8 +3,8 @@
 #include "app/signin/answertext.h"
 #include "app/signin/signinlog.h"
 #include "platform/addresses.h"
+#include "platform/boundedreader.h"
 #include "platform/console.h"
-#include "platform/replyverdict.h"
 #include "platform/settings.h"
 
 #include <QJsonDocument>
@@ -27,35 +27,29 @@ SignInRequests::SignInRequests(QNetworkAccessManager &network, Console &console,
 {
 }
 
-SignInRequests::Reply SignInRequests::judge(QNetworkReply &reply, bool tooLong)
+SignInRequests::Reply SignInRequests::judge(QNetworkReply &reply, BoundedReader &reader)
 {
     // Only a whole answer counts; one broken off, cut short by us or undecodable failed like no answer. A
     // redirect refused for leaving its origin is the redirect's own answer: a status other than 200.
-    const ReplyVerdict verdict = ReplyVerdict::of(reply);
+    const ReplyVerdict verdict = reader.verdict();
     const bool refusedRedirect
         = verdict.kind() == ReplyVerdict::Kind::BrokenAnswer && reply.error() == QNetworkReply::InsecureRedirectError;
-    if (tooLong || (verdict.kind() != ReplyVerdict::Kind::Answer && !refusedRedirect))
+    if (verdict.kind() != ReplyVerdict::Kind::Answer && !refusedRedirect)
         return { .transportFailure = true, .status = 0, .text = {} };
     return { .status = verdict.status(),
-        .text = answerText(reply.readAll(), reply.header(QNetworkRequest::ContentTypeHeader).toByteArray()) };
+        .text = answerText(reader.takeBody(), reply.header(QNetworkRequest::ContentTypeHeader).toByteArray()) };
 }
 
 void SignInRequests::get(
     const QNetworkRequest &request, QObject *context, std::function<void(const Reply &)> done) const
 {
     QNetworkReply *reply = m_network.get(request);
-    auto tooLong = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLong](qint64 received, qint64) {
-        if (received > maxAnswerBytes && !*tooLong) {
-            *tooLong = true;
-            reply->abort();
-        }
-    });
+    auto *reader = new BoundedReader(*reply, maxAnswerBytes);
     Console *console = &m_console;
     QObject::connect(reply, &QNetworkReply::finished, reply,
-        [reply, tooLong, console, guard = QPointer<QObject>(context), done = std::move(done)] {
+        [reply, reader, console, guard = QPointer<QObject>(context), done = std::move(done)] {
             reply->deleteLater();
-            const Reply judged = judge(*reply, *tooLong);
+            const Reply judged = judge(*reply, *reader);
             if (judged.transportFailure) {
                 // The address may carry a sign-in id, never a token: tokens travel in headers only.
                 qCInfo(lcSignIn).noquote()
@@ -69,7 +63,11 @@ void SignInRequests::get(
 
 void SignInRequests::getText(const QUrl &address, QObject *context, TextDone done) const
 {
-    get(QNetworkRequest(address), context, [done = std::move(done)](const Reply &reply) {
+    QNetworkRequest request(address);
+    // The token service is one origin: a redirect elsewhere would hand the sign-in id, and take the token, from a
+    // server nobody chose.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    get(request, context, [done = std::move(done)](const Reply &reply) {
         done(!reply.transportFailure && reply.status == 200 ? std::optional<QString>(reply.text) : std::nullopt);
     });
 }

@@ -13,6 +13,7 @@ class QObject;
 
 namespace tessarine {
 
+class BoundedReader;
 class Console;
 struct Settings;
 
@@ -44,7 +45,7 @@ public:
         int status = 0;
         QString text;
     };
-    static Reply judge(QNetworkReply &reply, bool tooLong);
+    static Reply judge(QNetworkReply &reply, BoundedReader &reader);
 
 private:
     void get(const QNetworkRequest &request, QObject *context, std::function<void(const Reply &)> done) const;

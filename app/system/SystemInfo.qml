@@ -66,7 +66,7 @@ HorizontalDragDetector {
         objectName: "query"
     }
 
-    Text {
+    PlainText {
         objectName: "errorText"
         anchors.fill: parent
         visible: systemState.content === SystemInfoState.ErrorContent
@@ -137,7 +137,7 @@ HorizontalDragDetector {
             // "pragma ComponentBehavior: Bound" tells it otherwise).
             // qmllint disable unqualified
             sourceComponent: Item {
-                Text {
+                PlainText {
                     objectName: "title"
                     anchors.centerIn: parent
                     text: "TESSARINE \n"
@@ -147,7 +147,7 @@ HorizontalDragDetector {
                     Accessible.name: "Tessarine"
                 }
 
-                Text {
+                PlainText {
                     objectName: "info"
                     anchors.centerIn: parent
                     topPadding: 220

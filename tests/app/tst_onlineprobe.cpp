@@ -50,6 +50,24 @@ private slots:
         QCOMPARE(f.server.requests().first().target, "/");
     }
 
+    // Only the status matters, but an answer that never ends would hold the probe, and its bytes, for ever.
+    void anAnswerPastItsCapIsAnError_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::newRow("announced") << Reply::announcingThenSilent(qint64(1) << 30);
+        QTest::newRow("chunked") << Reply::chunkedThenSilent(1024 * 1024 + 1);
+    }
+
+    void anAnswerPastItsCapIsAnError()
+    {
+        QFETCH(Reply, reply);
+        Fixture f;
+        f.server.answerAlways(reply);
+        f.probe.online_test_url();
+        QTRY_COMPARE(f.console.lines, QStringList { "error" });
+        QCOMPARE(f.timers.pendingCount(), 0);
+    }
+
     void otherStatusesRetryEveryTenSecondsAfterTheWait_data()
     {
         QTest::addColumn<int>("code");

@@ -7,6 +7,7 @@
 #include "tests/support/loopbackpicturecdn.h"
 
 #include <QDirIterator>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -140,6 +141,50 @@ private slots:
         QTemporaryDir cacheFolder;
         Run run(server.baseUrl(), cacheFolder.path());
         QCOMPARE(finished(run.loader.fetch(server.baseUrl().resolved(QUrl("x/")))), PictureFetch::Phase::Failed);
+    }
+
+    void answersOverTheCapFailWithoutWaitingForTheirEnd_data()
+    {
+        QTest::addColumn<HttpsTestServer::Reply>("reply");
+        QTest::newRow("announced") << HttpsTestServer::Reply::announcingThenSilent(qint64(1) << 30);
+        QTest::newRow("chunked") << HttpsTestServer::Reply::chunkedThenSilent(PictureFetch::maxPictureBytes + 1);
+    }
+
+    void answersOverTheCapFailWithoutWaitingForTheirEnd()
+    {
+        QFETCH(HttpsTestServer::Reply, reply);
+        HttpsTestServer server;
+        server.answerAlways(reply);
+        QTemporaryDir cacheFolder;
+        Run run(server.baseUrl(), cacheFolder.path());
+        const auto ending = watch(run.loader.fetch(server.baseUrl().resolved(QUrl("big/"))));
+        QCOMPARE(phaseOf(ending), PictureFetch::Phase::Failed);
+        QVERIFY(ending->bytesReceived <= PictureFetch::maxPictureBytes);
+        QVERIFY(filesUnder(cacheFolder.path()).filter(QStringLiteral("big")).isEmpty());
+    }
+
+    // A failed picture is an everyday event: its diagnostic is a debug line, written only when asked for.
+    void picturesWriteDebugLinesOnlyWhenAskedTo()
+    {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                  if (QLatin1String(context.category).startsWith(QLatin1String("tessarine.")))
+                      logged.append(message);
+              });
+        LoopbackPictureCdn cdn;
+        cdn.fail(QStringLiteral("gone"));
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        const QStringList unasked = logged;
+        QLoggingCategory::setFilterRules(QStringLiteral("tessarine.*.debug=true"));
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        QLoggingCategory::setFilterRules({});
+        qInstallMessageHandler(previous);
+        QCOMPARE(unasked, QStringList());
+        QCOMPARE(logged.size(), 1);
     }
 
     void progressCarriesTheStatedTotal()

@@ -14,6 +14,7 @@
 #include "tests/support/recordingurllauncher.h"
 #include "tests/support/scriptedpermissionservice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,8 +30,6 @@ using namespace tessarine;
 using namespace std::chrono_literals;
 using testing::HttpsTestServer;
 using Reply = HttpsTestServer::Reply;
-
-Q_DECLARE_METATYPE(Reply)
 
 namespace {
 
@@ -261,7 +260,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("null in quotes is a token") << QByteArray("\"null\"") << "null";
         QTest::newRow("Null") << QByteArray("Null") << "Null";
-        QTest::newRow("null with a newline") << QByteArray("null\n") << "null\n";
+        // It ends the polling, but a line break has no place in a header: nothing is kept.
+        QTest::newRow("null with a newline") << QByteArray("null\n") << "";
         QTest::newRow("quotes inside") << QByteArray("a\"b\"c") << "abc";
     }
 
@@ -271,6 +271,7 @@ private slots:
         QFETCH(QString, stored);
         world->serve({ text(200, "id") }, { text(200, answer) });
         SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
         QTRY_COMPARE(world->storedToken(), stored);
         QCOMPARE(world->fetchtokenCount(), 3);
         QCOMPARE(world->timers.pendingCount(), 0);
@@ -300,6 +301,15 @@ private slots:
             << text(500, "error") << text(200, "t") << QStringList { "running else " } << 0;
         QTest::newRow("poll refused") << text(200, "id") << text(503, "busy")
                                       << QStringList { "running else ", "running", "running", "running" } << 1;
+        const Reply announcedPastTheCap = Reply::announcingThenSilent(qint64(1) << 30);
+        const Reply chunkedPastTheCap = Reply::chunkedThenSilent(1024 * 1024 + 1);
+        QTest::newRow("sign-in id announced past the cap")
+            << announcedPastTheCap << text(200, "t") << QStringList { "running else ", "error" } << 0;
+        QTest::newRow("sign-in id sent past the cap")
+            << chunkedPastTheCap << text(200, "t") << QStringList { "running else ", "error" } << 0;
+        QTest::newRow("poll sent past the cap")
+            << text(200, "id") << chunkedPastTheCap
+            << QStringList { "running else ", "running", "running", "running", "error", "error", "error" } << 1;
         QTest::newRow("poll unreachable")
             << text(200, "id") << cut
             << QStringList { "running else ", "running", "running", "running", "error", "error", "error" } << 1;
@@ -451,6 +461,123 @@ private slots:
         QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-e812"));
         QCOMPARE(world->console.lines.first(), QStringLiteral("running else "));
         QVERIFY(world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
+    }
+
+    void onlyABearerTokenIsKept_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("every allowed character, then padding") << "aZ09-._~+/==" << true;
+        QTest::newRow("the longest allowed") << QString(4096, u'a') << true;
+        QTest::newRow("header and request injection")
+            << "tok\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+            << false;
+        QTest::newRow("a space") << "tok en" << false;
+        QTest::newRow("padding inside") << "ab=cd" << false;
+        QTest::newRow("padding alone") << "==" << false;
+        QTest::newRow("nothing but quotes") << "\"\"" << false;
+        QTest::newRow("a letter beyond ASCII") << QStringLiteral("tok\u00e9") << false;
+        QTest::newRow("longer than allowed") << QString(4097, u'a') << false;
+    }
+
+    // A token answer goes into a header on every later press, so only one that cannot shape a request is kept;
+    // anything else fails the sign-in, and the next press starts a new one.
+    void onlyABearerTokenIsKept()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, kept);
+        if (answer.size() > 4)
+            tokens << answer;
+        world->serve({ text(200, "id") }, { text(200, answer.toUtf8()) });
+        SignInAttempt::start(world->services);
+        QTRY_VERIFY(world->fetchtokenCount() >= 2);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QCOMPARE(world->storedToken(), kept ? QString(answer).remove(u'"') : QString());
+        const QStringList refusals = diagnostics.filter(QStringLiteral("not a bearer token"));
+        QCOMPARE(refusals.size(), kept ? 0 : 1);
+
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->consoleCount(kept ? QStringLiteral("Access Token Found") : QStringLiteral("running else ")),
+            kept ? 1 : 2);
+    }
+
+    // A token kept by an earlier build, which took any answer, is checked before it goes into the greeting's
+    // request: the profile endpoint sees no header and no request the token would have written.
+    void aStoredTokenThatIsNotABearerTokenShapesNoRequest_data()
+    {
+        QTest::addColumn<bool>("sealed");
+        QTest::newRow("plain text") << false;
+        QTest::newRow("protected") << true;
+    }
+
+    void aStoredTokenThatIsNotABearerTokenShapesNoRequest()
+    {
+        QFETCH(bool, sealed);
+        const QString injecting = QStringLiteral("tok\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\n"
+                                                 "Host: 127.0.0.1\r\n\r\n");
+        tokens << injecting;
+        std::string error;
+        world->storeValue(
+            sealed ? *storedtoken::seal(world->protector, injecting, error) : store::Value(injecting.toStdString()));
+        world->serve({ text(200, "id") }, { text(200, "fresh-0c4d") }, Reply::json(200, "{}"));
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-0c4d"));
+
+        QCOMPARE(diagnostics.filter(QStringLiteral("not a bearer token")).size(), 1);
+        QVERIFY(world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
+        for (const auto &request : world->server.requests()) {
+            QVERIFY2(!request.raw.contains("X-Injected") && !request.raw.contains("smuggled"), request.raw.constData());
+            QCOMPARE(request.raw.count("\r\n\r\n"), 1);
+        }
+    }
+
+    void anUnusableKeyEndsTheAttemptBeforeTheBrowser_data()
+    {
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("wrong size") << "holds 33 bytes, not 32";
+        QTest::newRow("a folder") << "is not a regular file";
+    }
+
+    // A token that cannot be protected is not kept, so every press would open a browser sign-in for nothing.
+    void anUnusableKeyEndsTheAttemptBeforeTheBrowser()
+    {
+        QFETCH(QString, wrong);
+        const QString keyFile = world->home.path() + QStringLiteral("/data/protection.key");
+        QVERIFY(QDir().mkpath(world->home.path() + QStringLiteral("/data")));
+        if (QByteArrayView(QTest::currentDataTag()) == "a folder") {
+            QVERIFY(QDir().mkpath(keyFile));
+        } else {
+            QFile key(keyFile);
+            QVERIFY(key.open(QIODevice::WriteOnly));
+            key.write(QByteArray(33, 'k'));
+        }
+        world->serve({ text(200, "id") }, { text(200, "tok") });
+        for (int press = 1; press <= 2; ++press) {
+            SignInAttempt::start(world->services);
+            QTRY_COMPARE(world->consoleCount(QStringLiteral("running else ")), press);
+            QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        }
+        QVERIFY(world->requestsTo("/token/createuuid").isEmpty());
+        QVERIFY(world->launcher.opened.isEmpty());
+        const QStringList said = diagnostics.filter(QStringLiteral("cannot sign in"));
+        QCOMPARE(said.size(), 2);
+        QVERIFY2(said.first().contains(keyFile) && said.first().contains(wrong), qPrintable(said.first()));
+    }
+
+    // The sign-in id and the token come from the token service alone: a redirect to another origin is its answer,
+    // and not followed.
+    void tokenServiceRedirectsStayOnItsOrigin()
+    {
+        HttpsTestServer elsewhere;
+        elsewhere.answerAlways(text(200, "id-from-elsewhere"));
+        world->server.answerAlways(Reply { .status = 302,
+            .headers
+            = { { "Location", elsewhere.baseUrl().resolved(QUrl(QStringLiteral("createuuid"))).toEncoded() } } });
+        SignInAttempt::start(world->services);
+        QTRY_COMPARE(world->requestsTo("/token/createuuid").size(), 1);
+        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QVERIFY(elsewhere.requests().isEmpty());
+        QVERIFY(world->launcher.opened.isEmpty());
     }
 
     void anotherRunningCopyHoldingTheBoxEndsTheAttemptQuietly()

@@ -1,4 +1,5 @@
 #include "platform/addresses.h"
+#include "platform/diagnostics.h"
 #include "platform/platformservices.h"
 #include "platform/settings.h"
 #include "platform/sodiumdataprotector.h"
@@ -186,6 +187,21 @@ private slots:
         read.resize(qsizetype(std::fread(read.data(), 1, size_t(read.size()), stream)));
         std::fclose(stream);
         QCOMPARE(read, written);
+    }
+
+    // Diagnostics quote peers; on standard error each stays one bounded line that cannot steer the terminal.
+    void diagnosticsAreOneBoundedLine()
+    {
+        static QStringList written;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { written.append(message); });
+        installDiagnosticsFilter();
+        qWarning().noquote() << QStringLiteral("reason: OK\r\nX-Evil: 1\x1b[2J\u2028") + QString(5000, u'x');
+        qInstallMessageHandler(previous);
+        QCOMPARE(written.size(), 1);
+        QVERIFY2(written.first().startsWith(QStringLiteral("reason: OK\\r\\nX-Evil: 1\\u001b[2J\\u2028xxx")),
+            qPrintable(written.first().left(60)));
+        QVERIFY(written.first().endsWith(QStringLiteral("... (3026 more characters)")));
     }
 
     void manualTimersFireInDueOrderOnlyWhenTimeReachesThem()

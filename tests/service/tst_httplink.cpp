@@ -252,6 +252,26 @@ private slots:
         QCOMPARE(std::get<TransportFailure>(result).error, QStringLiteral("the answer is longer than 4096 bytes"));
     }
 
+    // Bytes are counted as they arrive, not when Qt next reports progress: an answer that stops one byte past the
+    // cap, or only announces a body past it, fails at once instead of waiting on the silence.
+    void answersOverTheCapFailWithoutWaitingForTheirEnd_data()
+    {
+        QTest::addColumn<HttpsTestServer::Reply>("reply");
+        QTest::newRow("announced") << HttpsTestServer::Reply::announcingThenSilent(qint64(1) << 30);
+        QTest::newRow("chunked") << HttpsTestServer::Reply::chunkedThenSilent(4096 + 1);
+    }
+
+    void answersOverTheCapFailWithoutWaitingForTheirEnd()
+    {
+        QFETCH(HttpsTestServer::Reply, reply);
+        HttpsTestServer server;
+        server.answerAlways(reply);
+        const LinkResult result = exchange(server.baseUrl(), QStringLiteral("query Q { pad }"), {},
+            { .maxAnswerBytes = 4096, .maxSilenceAfterHead = std::chrono::hours(1) });
+        QCOMPARE(kindOf(result), TransportFailure::Kind::Decoding);
+        QCOMPARE(std::get<TransportFailure>(result).error, QStringLiteral("the answer is longer than 4096 bytes"));
+    }
+
     // Every error is checked, the first hundred kept, and the text says how many more there were.
     void manyErrorsAreCountedNotKept()
     {

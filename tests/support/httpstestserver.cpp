@@ -2,6 +2,7 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <algorithm>
 
 namespace tessarine::testing {
 namespace {
@@ -39,6 +40,27 @@ QList<QByteArray> HttpsTestServer::Request::headerValues(QByteArrayView name) co
 HttpsTestServer::Reply HttpsTestServer::Reply::json(int status, const QByteArray &body)
 {
     return Reply { .status = status, .headers = { { "Content-Type", "application/json" } }, .body = body };
+}
+
+HttpsTestServer::Reply HttpsTestServer::Reply::announcingThenSilent(qint64 length)
+{
+    return Reply { .status = 200,
+        .headers = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(length) } },
+        .behaviour = Behaviour::OpenEnded };
+}
+
+HttpsTestServer::Reply HttpsTestServer::Reply::chunkedThenSilent(qint64 length)
+{
+    constexpr qint64 chunkSize = 16 * 1024;
+    QByteArray body;
+    for (qint64 sent = 0; sent < length; sent += chunkSize) {
+        const qint64 size = std::min(chunkSize, length - sent);
+        body += QByteArray::number(size, 16) + "\r\n" + QByteArray(size, 'x') + "\r\n";
+    }
+    return Reply { .status = 200,
+        .headers = { { "Content-Type", "application/octet-stream" }, { "Transfer-Encoding", "chunked" } },
+        .body = body,
+        .behaviour = Behaviour::OpenEnded };
 }
 
 HttpsTestServer::HttpsTestServer(const TlsIdentity &identity, QObject *parent)
@@ -127,6 +149,10 @@ void HttpsTestServer::respond(QSslSocket *socket, const Reply &reply)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
+    if (reply.behaviour == Behaviour::OpenEnded) {
+        socket->write(head + "\r\n" + reply.body);
+        return;
+    }
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
     if (reply.behaviour == Behaviour::CutBody) {
         socket->write(head + reply.body.left(reply.body.size() / 2));

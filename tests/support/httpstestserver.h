@@ -38,6 +38,7 @@ public:
         CloseBeforeStatus, // close the connection without writing anything
         CutBody, // announce the whole body's length, send half of it, close
         Stall, // hold the request until releaseHeld()
+        OpenEnded, // the status line, only the given headers, the body as given, then silence on an open connection
     };
 
     struct Reply {
@@ -48,6 +49,10 @@ public:
 
         static Reply json(int status, const QByteArray &body);
         static Reply stall() { return Reply { .behaviour = Behaviour::Stall }; }
+        // A 200 whose head announces `length` bytes of body, none of which ever comes.
+        static Reply announcingThenSilent(qint64 length);
+        // A 200 whose chunked body sends `length` bytes and then neither more nor its end.
+        static Reply chunkedThenSilent(qint64 length);
     };
 
     explicit HttpsTestServer(const TlsIdentity &identity = testCertificates().trusted, QObject *parent = nullptr);
@@ -84,3 +89,5 @@ private:
 };
 
 } // namespace tessarine::testing
+
+Q_DECLARE_METATYPE(tessarine::testing::HttpsTestServer::Reply)
