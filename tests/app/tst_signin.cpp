@@ -517,8 +517,8 @@ private slots:
                                                  "Host: 127.0.0.1\r\n\r\n");
         tokens << injecting;
         std::string error;
-        world->storeValue(
-            sealed ? *storedtoken::seal(world->protector, injecting, error) : store::Value(injecting.toStdString()));
+        QVERIFY(world->storeValue(
+            sealed ? *storedtoken::seal(world->protector, injecting, error) : store::Value(injecting.toStdString())));
         world->serve({ text(200, "id") }, { text(200, "fresh-0c4d") }, Reply::json(200, "{}"));
         SignInAttempt::start(world->services);
         QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-0c4d"));
