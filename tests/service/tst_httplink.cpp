@@ -257,7 +257,7 @@ private slots:
     {
         QByteArray body = R"({"data":null,"errors":[)";
         for (int i = 0; i < 250; ++i)
-            body += (i ? "," : "") + QByteArray("{\"message\":\"e") + QByteArray::number(i) + "\"}";
+            body += (i ? "," : "") + QByteArray(R"({"message":"e)") + QByteArray::number(i) + "\"}";
         HttpsTestServer server;
         server.answerAlways(HttpsTestServer::Reply::json(200, body + "]}"));
         const OperationOutcome outcome = OperationOutcome::fromNetwork(exchange(server.baseUrl()));
@@ -287,7 +287,7 @@ private slots:
               });
         HttpsTestServer server;
         server.answerAlways(
-            HttpsTestServer::Reply::json(500, "{\"errors\":[{\"message\":\"" + QByteArray(100000, 'x') + "\"}]}"));
+            HttpsTestServer::Reply::json(500, R"({"errors":[{"message":")" + QByteArray(100000, 'x') + R"("}]})"));
         const LinkResult result = exchange(server.baseUrl());
         qInstallMessageHandler(previous);
         QCOMPARE(kindOf(result), TransportFailure::Kind::Server);

@@ -41,9 +41,9 @@ HttpsTestServer::Reply HttpsTestServer::Reply::json(int status, const QByteArray
     return Reply { .status = status, .headers = { { "Content-Type", "application/json" } }, .body = body };
 }
 
-HttpsTestServer::HttpsTestServer(const TlsIdentity &identity, QObject *parent)
+HttpsTestServer::HttpsTestServer(TlsIdentity identity, QObject *parent)
     : QTcpServer(parent)
-    , m_identity(identity)
+    , m_identity(std::move(identity))
     , m_responder([](const Request &) { return Reply::json(200, R"({"data":{}})"); })
 {
     if (!listen(QHostAddress::LocalHost))

@@ -50,7 +50,7 @@ public:
         static Reply stall() { return Reply { .behaviour = Behaviour::Stall }; }
     };
 
-    explicit HttpsTestServer(const TlsIdentity &identity = testCertificates().trusted, QObject *parent = nullptr);
+    explicit HttpsTestServer(TlsIdentity identity = testCertificates().trusted, QObject *parent = nullptr);
 
     // https://127.0.0.1:<port>/
     QUrl baseUrl() const;
