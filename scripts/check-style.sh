@@ -1,15 +1,77 @@
 #!/usr/bin/env bash
-# Style gate of the test command: every C++ file as .clang-format has it, and clang-tidy (bugprone,
-# performance, modernize; see .clang-tidy) clean on the C++ sources the newest commit changed.
-# Needs the dev build's compile_commands.json.
+# Style gate of the test command, over the whole tree: every C++ file as .clang-format has it; clang-tidy
+# (bugprone, performance, modernize; see .clang-tidy) clean on every C++ source the dev build compiles and on
+# our own headers they include; qmllint clean on every QML module of ours.
+# Needs the dev build (its compile_commands.json and the modules' type descriptions): scripts/test.sh builds it
+# first. Prints how long each step took.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+build=build/dev
+jobs=${CHECK_STYLE_JOBS:-$(nproc)}
 
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+step() {
+  local name=$1 started=$SECONDS
+  shift
+  "$@"
+  echo "check-style: $name took $((SECONDS - started)) s"
+}
 
-mapfile -t changed < <(git diff --name-only --diff-filter=AM HEAD~1 HEAD -- 'app/*.cpp' 'platform/*.cpp' 'service/*.cpp' 'store/*.cpp' 2>/dev/null || true)
-if ((${#changed[@]} > 0)); then
-  echo "check-style: clang-tidy on ${changed[*]}"
-  clang-tidy -p build/dev --quiet --warnings-as-errors='*' "${changed[@]}"
-fi
+fail() {
+  echo "check-style: $*" >&2
+  exit 1
+}
+
+format() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+
+# Every source of ours in the compilation database, one clang-tidy a file, `jobs` at a time; the header filter
+# takes in the headers of ours they include and leaves out Qt's and the generated ones under the build folder.
+tidy() {
+  local database=$build/compile_commands.json
+  [ -f "$database" ] || fail "$database is missing: build the dev preset first"
+  mapfile -t sources < <(jq -r '.[].file' "$database" | grep -E "^$root/(app|platform|service|store|tests|bench)/" \
+    | sort -u)
+  ((${#sources[@]} > 0)) || fail "$database names none of our sources"
+  # What the dev build does not compile (the fuzz targets, the Windows-only test) is named, not passed over silently.
+  local unchecked
+  unchecked=$(comm -13 <(printf '%s\n' "${sources[@]#"$root"/}" | sort) \
+    <(git ls-files '*.cpp' | grep -E '^(app|platform|service|store|tests|bench)/' | sort) | tr '\n' ' ')
+  echo "check-style: clang-tidy on ${#sources[@]} sources with $jobs jobs; not in the dev build: ${unchecked:-none}"
+  local log
+  log=$(mktemp)
+  if ! printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$jobs" clang-tidy -p "$build" --quiet \
+    --header-filter="^$root/(app|platform|service|store|tests|bench)/" --warnings-as-errors='*' >"$log" 2>&1; then
+    grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' "$log" >&2 || true
+    rm -f "$log"
+    fail "clang-tidy found the faults above"
+  fi
+  rm -f "$log"
+}
+
+# QML files that another branch is reworking (the lists' growth) and that still need the changes named in that work:
+# their qmllint warnings are printed but fail nothing until it lands. Empty this when it does.
+qmllint_pending='app/common/GrowingList\.qml|app/card/[A-Za-z]+\.qml|app/series/[A-Za-z]+\.qml|app/movies/MovieListView\.qml'
+
+qmllint() {
+  [ -f "$build/build.ninja" ] || fail "$build is not configured: configure the dev preset first"
+  local log warned fatal
+  log=$(mktemp)
+  # qmllint fails its target on any warning, so its output, not its status, tells a finding from a failure to run.
+  if cmake --build "$build" --target all_qmllint >"$log" 2>&1; then
+    rm -f "$log"
+    return
+  fi
+  warned=$(grep -oE "^(Warning|Info|Error): $root/[^:]+" "$log" | sed -E "s#^[A-Za-z]+: $root/##" | sort -u || true)
+  grep -vE '^\[[0-9]+/[0-9]+\]|^ninja: build stopped' "$log" >&2
+  rm -f "$log"
+  [ -n "$warned" ] || fail "qmllint did not run"
+  fatal=$(grep -vxE "$qmllint_pending" <<<"$warned" || true)
+  [ -z "$fatal" ] || fail "qmllint found the faults above in: $(echo $fatal)"
+  echo "check-style: the qmllint warnings above are all in files the lists' growth work is changing: $(echo $warned)" >&2
+}
+
+step clang-format format
+step clang-tidy tidy
+step qmllint qmllint

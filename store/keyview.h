@@ -28,7 +28,7 @@ public:
         if (!isText())
             return mix(std::uint64_t(number()) ^ 0x13198A2E03707344u);
         const char *at = text_;
-        std::size_t left = std::size_t(numberOrSize_);
+        auto left = std::size_t(numberOrSize_);
         std::uint64_t hash = 0x243F6A8885A308D3u ^ left;
         for (; left > 8; at += 8, left -= 8)
             hash = mix(hash ^ load<std::uint64_t>(at));
@@ -42,7 +42,7 @@ public:
             return true;
         const char *a = text_;
         const char *b = other.text_;
-        std::size_t left = std::size_t(numberOrSize_);
+        auto left = std::size_t(numberOrSize_);
         for (; left > 8; a += 8, b += 8, left -= 8) {
             if (load<std::uint64_t>(a) != load<std::uint64_t>(b))
                 return false;

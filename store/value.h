@@ -76,12 +76,15 @@ public:
         : data_(std::string(text))
     {
     }
+    // NOLINTBEGIN(bugprone-forwarding-reference-overload): the constraint leaves Value itself to the copy and move
+    // constructors, which clang-tidy 14 does not see, since it knows only enable_if.
     template <typename T>
     requires(!std::same_as<std::remove_cvref_t<T>, Value>)
         && (!std::integral<std::remove_cvref_t<T>>)&&std::constructible_from<Data, T &&> Value(T &&data)
         : data_(std::forward<T>(data))
     {
     }
+    // NOLINTEND(bugprone-forwarding-reference-overload)
 
     bool isNone() const { return std::holds_alternative<std::monostate>(data_); }
     const Data &data() const { return data_; }

@@ -30,7 +30,7 @@ public:
     const QImage &image() const { return m_image; }
 
     // Larger answers are refused instead of being held in memory.
-    static constexpr qint64 maxPictureBytes = 32 * 1024 * 1024;
+    static constexpr qint64 maxPictureBytes = qint64 { 32 } * 1024 * 1024;
 
 signals:
     void progressed();

@@ -31,7 +31,7 @@ public:
     // until it is done and is deleted soon after; listen to its done() signal.
     PictureFetch *fetch(const QUrl &address, Storage storage = Storage::DiskCache);
 
-    static constexpr qint64 maxCacheBytes = 100 * 1024 * 1024;
+    static constexpr qint64 maxCacheBytes = qint64 { 100 } * 1024 * 1024;
 
 private:
     QNetworkAccessManager &m_network;

@@ -36,7 +36,7 @@ public:
     void googledata(const QString &token, QObject *context, std::function<void(QVariantMap)> done) const;
 
     // Answers longer than this are taken for a failure rather than held in memory.
-    static constexpr qint64 maxAnswerBytes = 1024 * 1024;
+    static constexpr qint64 maxAnswerBytes = qint64 { 1024 } * 1024;
 
     // What a finished reply amounts to: an answer with its status and text, or a transport failure. The one
     // judgement of replies in the sign-in.

@@ -29,7 +29,7 @@ QByteArray namesAnswer(const QString &rootField, const QString &prefix, int coun
 QString rootFieldOf(const QString &query)
 {
     for (const char *field : { "allMovieNames", "allSeriesNames", "movie", "series" }) {
-        const QString name = QLatin1String(field);
+        QString name = QLatin1String(field);
         if (query.contains(u' ' + name + u'(') || query.contains(u' ' + name + u'\n')
             || query.contains(u' ' + name + u' ') || query.contains(u' ' + name + u'}'))
             return name;

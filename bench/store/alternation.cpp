@@ -10,6 +10,7 @@ Alternation Alternation::run(const std::vector<TimedRun> &runs, std::size_t roun
     Alternation alternation;
     for (std::size_t round = 0; round < warmUps + rounds; ++round) {
         std::vector<double> times;
+        times.reserve(runs.size());
         for (const TimedRun &timed : runs)
             times.push_back(timed());
         if (round >= warmUps)

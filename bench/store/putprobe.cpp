@@ -31,6 +31,7 @@ int main(int argc, char **argv)
     const std::string token(100, 't');
     int failures = 0;
     for (long i = 0; i < count; ++i)
-        box->put("key-" + std::to_string(i), Value(token), [&](Result<void> put) { failures += put.ok() ? 0 : 1; });
+        box->put(
+            "key-" + std::to_string(i), Value(token), [&](const Result<void> &put) { failures += put.ok() ? 0 : 1; });
     return failures == 0 ? 0 : 1;
 }

@@ -27,6 +27,10 @@
 using namespace tessarine::store;
 using namespace tessarine::store::bench;
 
+// Each CRC-32 of the read-and-check anchor lands here; with external linkage the compiler cannot drop the work that
+// makes it.
+std::uint32_t readAndCrcSink = 0;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -95,7 +99,6 @@ double timeOpen(const DataFolder &data)
 // byte of it, through the same file-system seam.
 double timeReadAndCrc(const DataFolder &data)
 {
-    static std::uint32_t sink = 0;
     const auto start = Clock::now();
     auto file = files.openFile(data.hive(), OpenMode::Read);
     if (!file.ok())
@@ -105,7 +108,7 @@ double timeReadAndCrc(const DataFolder &data)
     const auto read = file.value()->readAt(0, { bytes.get(), size });
     if (!read.ok() || read.value() != size)
         throw std::runtime_error("short read");
-    sink ^= crc32({ bytes.get(), size });
+    readAndCrcSink ^= crc32({ bytes.get(), size });
     return millisecondsSince(start);
 }
 
@@ -114,7 +117,7 @@ void reportOpen()
     DataFolder data(100000, 1000);
     std::vector<TimedRun> runs { [&] { return timeOpen(data); }, [&] { return timeReadAndCrc(data); } };
 #ifndef _WIN32
-    runs.push_back([&] { return timeCat(data.hive()); });
+    runs.emplace_back([&] { return timeCat(data.hive()); });
 #endif
     const auto rounds = Alternation::run(runs, 21);
     std::printf("open, 100,000 frames of 1,000 keys (%.1f MB), 21 rounds\n", data.megabytes());
@@ -190,7 +193,7 @@ void reportPuts()
         bool failed = false;
         const auto start = Clock::now();
         for (int i = 0; i < puts; ++i)
-            box->put("key-" + std::to_string(i), Value(token), [&](Result<void> put) { failed |= !put.ok(); });
+            box->put("key-" + std::to_string(i), Value(token), [&](const Result<void> &put) { failed |= !put.ok(); });
         const double elapsed = millisecondsSince(start);
         if (failed)
             throw std::runtime_error("a put failed");

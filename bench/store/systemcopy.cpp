@@ -61,6 +61,7 @@ void durableRename(const std::string &from, const std::string &to)
 void runProcess(std::vector<std::string> arguments)
 {
     std::vector<char *> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string &argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -66,8 +66,7 @@ public:
         QJSEngine *engine = qjsEngine(this);
         m_server.setResponder([engine, responder](const HttpsTestServer::Request &request) {
             const QVariantMap sent = QJsonDocument::fromJson(request.body).object().toVariantMap();
-            QJSValue respond = responder;
-            const QJSValue answer = respond.call({ engine->toScriptValue(sent.value(QStringLiteral("query"))),
+            const QJSValue answer = responder.call({ engine->toScriptValue(sent.value(QStringLiteral("query"))),
                 engine->toScriptValue(sent.value(QStringLiteral("variables"))) });
             if (answer.isString())
                 return HttpsTestServer::Reply::json(200, answer.toString().toUtf8());
@@ -217,7 +216,7 @@ private:
     // The item's Accessible, once QML or the item itself has made it.
     static const QObject *accessibleAttached(const QQuickItem *item)
     {
-        const QObjectList children = item->children();
+        const QObjectList &children = item->children();
         for (const QObject *child : children) {
             if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
                 return child;

@@ -277,7 +277,7 @@ private slots:
     {
         QByteArray body = R"({"data":null,"errors":[)";
         for (int i = 0; i < 250; ++i)
-            body += (i ? "," : "") + QByteArray("{\"message\":\"e") + QByteArray::number(i) + "\"}";
+            body += (i ? "," : "") + QByteArray(R"({"message":"e)") + QByteArray::number(i) + "\"}";
         HttpsTestServer server;
         server.answerAlways(HttpsTestServer::Reply::json(200, body + "]}"));
         const OperationOutcome outcome = OperationOutcome::fromNetwork(exchange(server.baseUrl()));
@@ -307,7 +307,7 @@ private slots:
               });
         HttpsTestServer server;
         server.answerAlways(
-            HttpsTestServer::Reply::json(500, "{\"errors\":[{\"message\":\"" + QByteArray(100000, 'x') + "\"}]}"));
+            HttpsTestServer::Reply::json(500, R"({"errors":[{"message":")" + QByteArray(100000, 'x') + R"("}]})"));
         const LinkResult result = exchange(server.baseUrl());
         qInstallMessageHandler(previous);
         QCOMPARE(kindOf(result), TransportFailure::Kind::Server);
@@ -344,19 +344,17 @@ private slots:
         link.send(QStringLiteral("{ a }"), {}, this, [&](const LinkResult &answer) { result = answer; });
         QNetworkReply *reply = nullptr;
         QTRY_VERIFY((reply = link.findChild<QNetworkReply *>()));
-        // Every byte the server sends is in: from here on only the silence watch can end the exchange.
+        // Every byte the server sends is in: from here on only the silence watch can end the exchange, and it does
+        // so inside the timer's action. Head and body may come in one read or two, so the watch started either after
+        // the last byte (the first 30 s end it) or before it (it starts again once, and the next 30 s end it).
         QTRY_COMPARE(reply->bytesAvailable(), qint64(body.size()));
-        QCOMPARE(timers.pendingCount(), 1);
-        // The body came after the head, so the first 30 s were not silent and the watch starts again.
-        timers.advance(29999ms);
-        QVERIFY(!result);
-        timers.advance(1ms);
-        QVERIFY(!result);
-        QCOMPARE(timers.pendingCount(), 1);
-        timers.advance(29999ms);
-        QVERIFY(!result);
-        timers.advance(1ms);
-        QTRY_VERIFY(result.has_value());
+        for (int watch = 1; !result; ++watch) {
+            QVERIFY2(watch <= 2, "the watch starts again at most once after the last byte");
+            QCOMPARE(timers.pendingCount(), 1);
+            timers.advance(29999ms);
+            QVERIFY(!result);
+            timers.advance(1ms);
+        }
         QCOMPARE(kindOf(*result), TransportFailure::Kind::BrokenAnswer);
         QCOMPARE(std::get<TransportFailure>(*result).error,
             QStringLiteral("no more of the answer came for 30000 ms after its head"));

@@ -62,7 +62,7 @@ protected:
     {
         store = makeStore(fs, queued);
         std::shared_ptr<Box> box;
-        store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { box = r.value(); });
+        store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { box = r.value(); });
         queued.runAll();
         EXPECT_TRUE(box);
         return box;
@@ -304,7 +304,7 @@ TEST_F(BoxTest, FirstOpenCreatesEmptyFilesAndNamesIgnoreCase)
     EXPECT_EQ(get(*box, "access_token"), std::nullopt);
 
     std::shared_ptr<Box> again;
-    store->openBox("MYBOX", [&](Result<std::shared_ptr<Box>> r) { again = r.value(); });
+    store->openBox("MYBOX", [&](const Result<std::shared_ptr<Box>> &r) { again = r.value(); });
     EXPECT_EQ(again, box);
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
@@ -321,7 +321,7 @@ TEST_F(BoxTest, FolderIsCreatedWithItsParentsAndLosesOneTrailingSeparator)
     const std::string nested = folder.path().string() + separator + "a" + separator + "b" + separator + "c";
     store->setFolder(nested + separator);
     bool opened = false;
-    store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { opened = r.ok(); });
+    store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { opened = r.ok(); });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(std::filesystem::exists(nested + separator + "mybox.hive"));
     EXPECT_EQ(recording.journal().front(), "createDirectories " + nested);
@@ -341,7 +341,7 @@ TEST_F(BoxTest, FoldersWithNamesBeyondAsciiAndAPathLongerThan260Characters)
         BoxStore store(native, inlineRunner);
         store.setFolder(nested);
         std::shared_ptr<Box> box;
-        store.openBox("myBox", [&](Result<std::shared_ptr<Box>> r) {
+        store.openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) {
             ASSERT_TRUE(r.ok()) << r.error().message;
             box = r.value();
         });
@@ -351,7 +351,7 @@ TEST_F(BoxTest, FoldersWithNamesBeyondAsciiAndAPathLongerThan260Characters)
         else
             EXPECT_EQ(get(*box, "access_token"), Value("far away"));
         bool closed = false;
-        box->close([&](Result<void> r) { closed = r.ok(); });
+        box->close([&](const Result<void> &r) { closed = r.ok(); });
         EXPECT_TRUE(closed);
     }
     std::vector<std::string> names;
@@ -367,13 +367,13 @@ TEST_F(BoxTest, OpenWithoutFolderOrWithABadNameTouchesNothing)
     FaultyFileSystem recording(native, folder.path().string());
     BoxStore bare(recording, inlineRunner);
     std::string error;
-    bare.openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { error = r.error().message; });
+    bare.openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { error = r.error().message; });
     EXPECT_EQ(error, "No folder has been set for the store: call setFolder() before opening a box.");
 
     bare.setFolder(folder.path().string());
     for (const char *name : { "", "..", "../escape", "a/b", "a\\b" }) {
         error.clear();
-        bare.openBox(name, [&](Result<std::shared_ptr<Box>> r) { error = r.ok() ? "" : r.error().message; });
+        bare.openBox(name, [&](const Result<std::shared_ptr<Box>> &r) { error = r.ok() ? "" : r.error().message; });
         EXPECT_TRUE(error.starts_with("Invalid box name")) << name;
     }
     EXPECT_EQ(recording.operations(), 0u);
@@ -416,7 +416,7 @@ TEST_F(BoxTest, PutChangesTheIndexAtOnceAndTheFileLater)
 
     std::vector<std::string> completions;
     box->put("access_token", Value("abc"),
-        [&](Result<void> r) { completions.push_back(r.ok() ? "ok" : r.error().message); });
+        [&](const Result<void> &r) { completions.push_back(r.ok() ? "ok" : r.error().message); });
     EXPECT_EQ(get(*box, "access_token"), Value("abc"));
     EXPECT_EQ(box->frameOf("access_token"), std::nullopt) << "not in the file yet";
     EXPECT_EQ(box->liveEntries(), 1u);
@@ -455,8 +455,9 @@ TEST_F(BoxTest, CompletionsComeInCallOrderAndCloseWaitsForEarlierWrites)
     auto box = openQueued(native);
 
     std::vector<std::string> order;
-    const auto note = [&](std::string what) {
-        return [&order, what](Result<void> r) { order.push_back(what + (r.ok() ? "" : ": " + r.error().message)); };
+    const auto note = [&](const std::string &what) {
+        return
+            [&order, what](const Result<void> &r) { order.push_back(what + (r.ok() ? "" : ": " + r.error().message)); };
     };
     box->put("a", Value(1), note("a"));
     box->put(Key(-1), Value(2), note("bad"));
@@ -470,7 +471,7 @@ TEST_F(BoxTest, CompletionsComeInCallOrderAndCloseWaitsForEarlierWrites)
             "a", "bad: Integer key -1 is outside 0 to 4294967295.", "b", "close", "c: " + closedMessage }));
     EXPECT_FALSE(std::filesystem::exists(lock()));
 
-    store->openBox("MyBox", [&](Result<std::shared_ptr<Box>> r) { box = r.value(); });
+    store->openBox("MyBox", [&](const Result<std::shared_ptr<Box>> &r) { box = r.value(); });
     queued.runAll();
     EXPECT_EQ(get(*box, "a"), Value(1));
     EXPECT_EQ(get(*box, "b"), Value(3));
@@ -482,7 +483,7 @@ TEST_F(BoxTest, ClosedBoxRefusesGetAndPutAndItsNameOpensAfresh)
     auto box = openOk();
     ASSERT_TRUE(putNow(*box, "access_token", Value("t")).ok());
     bool closed = false;
-    box->close([&](Result<void> r) { closed = r.ok(); });
+    box->close([&](const Result<void> &r) { closed = r.ok(); });
     EXPECT_TRUE(closed);
     EXPECT_FALSE(box->isOpen());
     EXPECT_FALSE(std::filesystem::exists(lock()));
@@ -490,7 +491,7 @@ TEST_F(BoxTest, ClosedBoxRefusesGetAndPutAndItsNameOpensAfresh)
     EXPECT_EQ(putNow(*box, "access_token", Value("u")).error().message, closedMessage);
 
     std::shared_ptr<Box> again;
-    store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { again = r.value(); });
+    store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { again = r.value(); });
     ASSERT_TRUE(again);
     EXPECT_NE(again, box);
     EXPECT_EQ(get(*again, "access_token"), Value("t"));
@@ -500,8 +501,8 @@ TEST_F(BoxTest, OpensOfOneNameUnderWayShareOneOpening)
 {
     store = makeStore(native, queued);
     std::vector<std::shared_ptr<Box>> boxes;
-    store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { boxes.push_back(r.value()); });
-    store->openBox("MYBOX", [&](Result<std::shared_ptr<Box>> r) { boxes.push_back(r.value()); });
+    store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { boxes.push_back(r.value()); });
+    store->openBox("MYBOX", [&](const Result<std::shared_ptr<Box>> &r) { boxes.push_back(r.value()); });
     EXPECT_EQ(queued.pending(), 1u);
     queued.runAll();
     ASSERT_EQ(boxes.size(), 2u);
@@ -511,7 +512,7 @@ TEST_F(BoxTest, OpensOfOneNameUnderWayShareOneOpening)
     writeFileBytes(folder.file("other.hive"), frame(concat({ textKey("k"), { 13 } })));
     std::vector<std::string> errors;
     for (int i = 0; i < 2; ++i)
-        store->openBox("Other", [&](Result<std::shared_ptr<Box>> r) { errors.push_back(r.error().message); });
+        store->openBox("Other", [&](const Result<std::shared_ptr<Box>> &r) { errors.push_back(r.error().message); });
     queued.runAll();
     EXPECT_EQ(
         errors, std::vector<std::string>(2, "Cannot read, unknown typeId: 13. Did you forget to register an adapter?"));

@@ -75,7 +75,7 @@ TEST_P(CompactionStop, EveryStopLeavesTheSameKeysAndValues)
             ASSERT_EQ(box->deletedEntries(), 60u);
 
             faulty.stopAfter(allowed);
-            box->put("access_token", Value("new"), [&](Result<void> r) { completed = r.ok(); });
+            box->put("access_token", Value("new"), [&](const Result<void> &r) { completed = r.ok(); });
             completed = completed && !faulty.stopped();
             const auto &journal = faulty.journal();
             sawReplace = sawReplace || std::any_of(journal.begin(), journal.end(), [](const std::string &op) {

@@ -87,7 +87,7 @@ private:
     std::string path_;
 };
 
-FaultyFileSystem::FaultyFileSystem(FileSystem &real, std::string folder)
+FaultyFileSystem::FaultyFileSystem(FileSystem &real, const std::string &folder)
     : real_(real)
 {
     // What is already there counts as safely on the device.

@@ -16,7 +16,7 @@ namespace tessarine::store::testing {
 // to the device (what they held when the wrapper was made, or at their latest sync).
 class FaultyFileSystem final : public FileSystem {
 public:
-    FaultyFileSystem(FileSystem &real, std::string folder);
+    FaultyFileSystem(FileSystem &real, const std::string &folder);
 
     std::size_t operations() const { return operations_; }
     // Each operation that went through, as its name and path ("append /tmp/x/mybox.hive").

@@ -63,9 +63,9 @@ HttpsTestServer::Reply HttpsTestServer::Reply::chunkedThenSilent(qint64 length)
         .behaviour = Behaviour::OpenEnded };
 }
 
-HttpsTestServer::HttpsTestServer(const TlsIdentity &identity, QObject *parent)
+HttpsTestServer::HttpsTestServer(TlsIdentity identity, QObject *parent)
     : QTcpServer(parent)
-    , m_identity(identity)
+    , m_identity(std::move(identity))
     , m_responder([](const Request &) { return Reply::json(200, R"({"data":{}})"); })
 {
     if (!listen(QHostAddress::LocalHost))

@@ -55,7 +55,7 @@ public:
         static Reply chunkedThenSilent(qint64 length);
     };
 
-    explicit HttpsTestServer(const TlsIdentity &identity = testCertificates().trusted, QObject *parent = nullptr);
+    explicit HttpsTestServer(TlsIdentity identity = testCertificates().trusted, QObject *parent = nullptr);
 
     // https://127.0.0.1:<port>/
     QUrl baseUrl() const;

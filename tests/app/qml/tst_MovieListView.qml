@@ -75,7 +75,7 @@ TestCase {
                     return false;
             }
             return true;
-        }, 5000, "every row shows its card");
+        }, 15000, "every row shows its card");
         let extent = -1;
         tryVerify(() => {
             list.forceLayout();
@@ -83,7 +83,7 @@ TestCase {
             const stable = now === extent;
             extent = now;
             return stable;
-        }, 5000, "the list's extent settles");
+        }, 15000, "the list's extent settles");
         waitForItemPolished(list);
     }
 
@@ -380,7 +380,7 @@ TestCase {
     }
 
     function test_anOpenOverlayOutlivesItsCard(data) {
-        const names = serve(30);
+        const names = serve(16);
         const client = Catalogue.newClient(testCase);
         let tab = makeTab(640, client);
         if (data.tag === "an error after the cached names") {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tessarine
 import TessarineTest
@@ -109,7 +110,7 @@ TestCase {
         holder.card.movieRecord = Object.assign(Answers.movie(markup), { size_mb: markup });
         checkShownLiterally(() => [holder.card], 1);
         mouseClick(findChild(holder.card, "title"));
-        const overlay = findChild(holder.card, "detailsOverlay");
+        const overlay = findChild(holder.card.Overlay.overlay, "detailsOverlay");
         tryCompare(overlay, "opened", true, 5000);
         checkShownLiterally(() => [overlay.contentItem], 2);
         overlay.close();

@@ -30,7 +30,7 @@ const Value &argument(const Document &document, std::string_view field, std::str
 {
     const auto &set = std::get<OperationDefinition>(document.definitions.front().kind).selectionSet;
     for (const Selection &selection : set.selections) {
-        const Field &f = std::get<Field>(selection.kind);
+        const auto &f = std::get<Field>(selection.kind);
         if (f.name != field)
             continue;
         for (const Argument &a : f.arguments) {
@@ -71,7 +71,7 @@ TEST(Parser, BuildsOperationsFieldsAndFragments)
     ASSERT_EQ(query.directives.size(), 1u);
     EXPECT_EQ(query.directives[0].name, "op");
 
-    const Field &node = std::get<Field>(query.selectionSet.selections.at(0).kind);
+    const auto &node = std::get<Field>(query.selectionSet.selections.at(0).kind);
     EXPECT_EQ(node.alias, "alias");
     EXPECT_EQ(node.name, "node");
     EXPECT_EQ(node.responseKey(), "alias");
@@ -182,7 +182,7 @@ TEST(Parser, RefusesWhatIsNotAnExecutableDocument)
         { "{ a }\nextend type Q { b: Int }", { R"(Unexpected Name "extend".)", 2, 1 } },
         { "\"described\" { a }",
             { "Unexpected description, descriptions are not supported on shorthand queries.", 1, 1 } },
-        { "\"a\" \"b\" query Q { a }", { "Unexpected String.", 1, 5 } },
+        { R"("a" "b" query Q { a })", { "Unexpected String.", 1, 5 } },
         { "{ a(x: \"\xC3\") }", { "Invalid UTF-8 sequence within String.", 1, 9 } },
         { "{ a(x: \"\xED\xA0\x80\") }", { "Invalid UTF-8 sequence within String.", 1, 9 } },
         { "# \xFF\n{ a }", { "Invalid UTF-8 sequence within Comment.", 1, 3 } },

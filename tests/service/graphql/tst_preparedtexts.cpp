@@ -52,7 +52,7 @@ TEST(PreparedTexts, TravelByteForByte)
         ASSERT_FALSE(written.empty()) << c.file;
         ParseResult parsed = parse(written);
         ASSERT_TRUE(std::holds_alternative<Document>(parsed)) << c.file;
-        Document &document = std::get<Document>(parsed);
+        auto &document = std::get<Document>(parsed);
         addTypenames(document);
         EXPECT_EQ(print(document), c.sent);
     }

@@ -63,7 +63,7 @@ TEST(PrinterFixtures, RejectsAtTheReferenceLocation)
         SCOPED_TRACE(input.filename().string());
         const ParseResult parsed = parse(readFile(input));
         ASSERT_TRUE(std::holds_alternative<SyntaxError>(parsed));
-        const SyntaxError &error = std::get<SyntaxError>(parsed);
+        const auto &error = std::get<SyntaxError>(parsed);
         EXPECT_FALSE(error.message.empty());
         EXPECT_EQ(std::to_string(error.line) + ':' + std::to_string(error.column) + '\n', readFile(expected))
             << error.message;

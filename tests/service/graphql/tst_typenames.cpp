@@ -71,7 +71,7 @@ TEST(Typenames, AddedFieldIsAPlainField)
     addTypenames(document);
     const auto &root = std::get<OperationDefinition>(document.definitions.front().kind).selectionSet;
     ASSERT_EQ(root.selections.size(), 2u);
-    const Field &added = std::get<Field>(root.selections.front().kind);
+    const auto &added = std::get<Field>(root.selections.front().kind);
     EXPECT_TRUE(added == (Field { {}, "__typename", {}, {}, {} }));
     EXPECT_EQ(added.responseKey(), "__typename");
 }
