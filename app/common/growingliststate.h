@@ -13,7 +13,7 @@ namespace tessarine {
 // list's offset runs `_scrollListener`. A list that does not fill its view cannot scroll, so a change of its
 // content's or its view's height asks the same question, 4 rows at a time, while names remain unshown: in a
 // tall window, or with short rows, every name stays reachable.
-class GrowingListState : public QueryBoundState {
+class GrowingListState : public tessarine::QueryBoundState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the Movies and Series tabs make their own")

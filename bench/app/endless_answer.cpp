@@ -32,7 +32,7 @@ public:
     QStringList lines;
 };
 
-constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 MiB = qint64(1024) * 1024;
 
 } // namespace
 
@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_endless_answer catalogue|probe|picture|token|profile BASE CA_FILE\n");
         return 2;
     }
-    const QString endpoint = arguments.at(1);
+    const QString &endpoint = arguments.at(1);
     const QUrl base(arguments.at(2));
     QFile ca(arguments.at(3));
     if (!ca.open(QIODevice::ReadOnly))
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
         cap = SignInRequests::maxAnswerBytes;
         static SignInRequests requests(network, console, settings);
         if (endpoint == u"token") {
-            requests.createuuid(context, [&](std::optional<QString> answer) {
+            requests.createuuid(context, [&](const std::optional<QString> &answer) {
                 finish(answer ? QStringLiteral("an answer") : QStringLiteral("error"));
             });
         } else {

@@ -1,3 +1,4 @@
+#include "platform/boundedreader.h"
 #include "platform/settings.h"
 #include "service/httplink.h"
 #include "service/operationoutcome.h"
@@ -342,12 +343,12 @@ private slots:
         HttpLink link(*m_network, server.baseUrl(), nullptr, { .maxSilenceAfterHead = 30s }, &timers);
         std::optional<LinkResult> result;
         link.send(QStringLiteral("{ a }"), {}, this, [&](const LinkResult &answer) { result = answer; });
-        QNetworkReply *reply = nullptr;
-        QTRY_VERIFY((reply = link.findChild<QNetworkReply *>()));
+        BoundedReader *reader = nullptr;
+        QTRY_VERIFY((reader = link.findChild<BoundedReader *>()));
         // Every byte the server sends is in: from here on only the silence watch can end the exchange, and it does
         // so inside the timer's action. Head and body may come in one read or two, so the watch started either after
         // the last byte (the first 30 s end it) or before it (it starts again once, and the next 30 s end it).
-        QTRY_COMPARE(reply->bytesAvailable(), qint64(body.size()));
+        QTRY_COMPARE(reader->received(), qint64(body.size()));
         for (int watch = 1; !result; ++watch) {
             QVERIFY2(watch <= 2, "the watch starts again at most once after the last byte");
             QCOMPARE(timers.pendingCount(), 1);

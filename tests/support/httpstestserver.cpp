@@ -51,7 +51,7 @@ HttpsTestServer::Reply HttpsTestServer::Reply::announcingThenSilent(qint64 lengt
 
 HttpsTestServer::Reply HttpsTestServer::Reply::chunkedThenSilent(qint64 length)
 {
-    constexpr qint64 chunkSize = 16 * 1024;
+    constexpr qint64 chunkSize = qint64(16) * 1024;
     QByteArray body;
     for (qint64 sent = 0; sent < length; sent += chunkSize) {
         const qint64 size = std::min(chunkSize, length - sent);

@@ -366,9 +366,10 @@ TestCase {
 
     // An overlay a failed test left open would stand in the way of the next.
     function cleanup() {
-        for (let overlay; (overlay = findChild(testCase.Overlay.overlay, "detailsOverlay")) !== null;) {
-            overlay.destroy();
-            Clock.flush();
+        const left = findChild(testCase.Overlay.overlay, "detailsOverlay");
+        if (left) {
+            left.destroy();
+            tryVerify(() => !findChild(testCase.Overlay.overlay, "detailsOverlay"), 5000);
         }
     }
 
@@ -380,7 +381,7 @@ TestCase {
     }
 
     function test_anOpenOverlayOutlivesItsCard(data) {
-        const names = serve(16);
+        const names = serve(30);
         const client = Catalogue.newClient(testCase);
         let tab = makeTab(640, client);
         if (data.tag === "an error after the cached names") {
