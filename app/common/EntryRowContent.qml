@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Tessarine
 
 // What a list row shows for its entry query: the error's text, "Fetching the Movie" with the animation

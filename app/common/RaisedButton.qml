@@ -15,6 +15,7 @@ Button {
     property color color: materialButtonColor(_complete)
     property bool _complete: false
     property color labelColor: "white"
+    readonly property real cornerRadius: 2
 
     function materialButtonColor(complete) {
         return Material.buttonColor;
@@ -41,7 +42,7 @@ Button {
     background: Rectangle {
         implicitWidth: 64
         implicitHeight: 36
-        radius: 2
+        radius: button.cornerRadius
         color: button.color
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
@@ -66,6 +67,6 @@ Button {
     FocusOutline {
         anchors.fill: button.background
         shown: button.visualFocus
-        cornerRadius: button.background.radius
+        cornerRadius: button.cornerRadius
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Material
+import QtQuick.Controls.Material // qmllint disable unused-imports
+import QtQuick.Templates as T
 
 // The hover, press and keyboard-focus feedback of a flat Material button (a tool button, a tab, a list row) on
 // the software renderer. Material's ripple breaks that renderer: it is drawn at the window's corner, and the
@@ -8,7 +9,7 @@ import QtQuick.Controls.Material
 Item {
     id: feedback
 
-    required property Item control
+    required property T.AbstractButton control
     readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
     // The button's own bindings run before the button is handed in.
     readonly property bool active: control !== null && control.enabled
