@@ -46,9 +46,33 @@ foreach(family Merriweather Pacifico ProtestRevolution ProtestRiot)
     list(APPEND asset_pairs "${vendor}/@fontsource/${package}/LICENSE|assets/fonts/${family}/LICENSE")
 endforeach()
 
+# The icons are drawn here, at the size the views show them (24) and twice that for a scale factor of 2 (Qt Quick
+# takes the "@2x" file there): drawing SVG at run time cost the first frame the SVG plugin and a drawing per icon.
+find_program(TESSARINE_RSVG_CONVERT rsvg-convert)
+if(NOT TESSARINE_RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert is missing: run scripts/setup.sh first (it installs librsvg2-bin)")
+endif()
+# Draws the SVG `drawing` into the PNG `output`, `size` pixels square, when the program is built.
+function(tessarine_draw_svg drawing output size)
+    get_filename_component(folder "${output}" DIRECTORY)
+    add_custom_command(OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
+        COMMAND "${TESSARINE_RSVG_CONVERT}" --width ${size} --height ${size} --output "${output}" "${drawing}"
+        DEPENDS "${drawing}" VERBATIM)
+endfunction()
+set(icon_outputs "")
 foreach(icon "filled/settings" "round/storage" "filled/download" "filled/search" "filled/error")
     get_filename_component(name "${icon}" NAME)
-    list(APPEND asset_pairs "${vendor}/@material-design-icons/svg/${icon}.svg|assets/icons/${name}.svg")
+    set(drawing "${vendor}/@material-design-icons/svg/${icon}.svg")
+    foreach(variant "|24" "@2x|48")
+        string(REPLACE "|" ";" variant "${variant}")
+        list(GET variant 0 suffix)
+        list(GET variant 1 size)
+        set(output "${TESSARINE_ASSETS_OUTPUT}/assets/icons/${name}${suffix}.png")
+        tessarine_draw_svg("${drawing}" "${output}" ${size})
+        list(APPEND icon_outputs "${output}")
+        install(FILES "${output}" DESTINATION "${TESSARINE_INSTALLED_ASSETS_PARENT}/assets/icons")
+    endforeach()
 endforeach()
 list(APPEND asset_pairs "${vendor}/@material-design-icons/svg/LICENSE|assets/icons/LICENSE")
 
@@ -64,4 +88,4 @@ foreach(pair IN LISTS asset_pairs)
     get_filename_component(folder "${destination}" DIRECTORY)
     install(FILES "${source}" DESTINATION "${TESSARINE_INSTALLED_ASSETS_PARENT}/${folder}")
 endforeach()
-add_custom_target(tessarine_assets ALL DEPENDS ${asset_outputs} ${font_outputs})
+add_custom_target(tessarine_assets ALL DEPENDS ${asset_outputs} ${font_outputs} ${icon_outputs})

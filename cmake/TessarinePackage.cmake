@@ -12,7 +12,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries the program links come from dpkg-shlibdeps; the QML modules it imports and the SVG plugins that draw
-# its icons (libqt6svg6, which an optimised build no longer links) are loaded at run time, so no linker sees them.
+# its window icon (libqt6svg6, which an optimised build no longer links) are loaded at run time, so no linker sees them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6svg6, qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtquick, \
 qml6-module-qtquick-window, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \

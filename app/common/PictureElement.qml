@@ -46,7 +46,7 @@ Item {
         objectName: "errorIcon"
         anchors.centerIn: parent
         visible: picture.status === NetworkPicture.Error
-        source: AppServices.asset("assets/icons/error.svg")
+        source: AppServices.asset("assets/icons/error.png")
         sourceSize.width: 24
         sourceSize.height: 24
         color: "white"

@@ -13,6 +13,7 @@ namespace tessarine {
 
 class Console;
 class DataProtector;
+class EarlyVersionCheck;
 class EmbeddedWebView;
 class HttpLink;
 class PermissionService;
@@ -49,6 +50,8 @@ public:
         Greeting *greeting = nullptr;
         PictureLoader *pictures = nullptr;
         EmbeddedWebView *embeddedWebView = nullptr;
+        // The version check main() sent before the views loaded; start-up sends its own where there is none.
+        EarlyVersionCheck *versionCheck = nullptr;
         QString documentsFolder;
         QUrl assetsRoot; // the folder holding assets/ beside the program
     };
@@ -61,7 +64,7 @@ public:
     static AppServices *of(const QObject *qmlObject);
     static AppServices *create(QQmlEngine *engine, QJSEngine *);
 
-    // The address of an application asset such as "assets/asset3.png" or "assets/icons/search.svg".
+    // The address of an application asset such as "assets/asset3.png" or "assets/icons/search.png".
     Q_INVOKABLE QUrl asset(const QString &path) const;
 
     const Settings &settings() const { return m_parts.settings; }
@@ -76,6 +79,7 @@ public:
     Greeting &greeting() const { return *m_parts.greeting; }
     PictureLoader *pictures() const { return m_parts.pictures; }
     EmbeddedWebView *embeddedWebView() const { return m_parts.embeddedWebView; }
+    EarlyVersionCheck *versionCheck() const { return m_parts.versionCheck; }
     const QString &documentsFolder() const { return m_parts.documentsFolder; }
 
 private:

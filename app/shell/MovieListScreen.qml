@@ -98,7 +98,7 @@ Page {
             id: searchButton
 
             objectName: "searchButton"
-            icon.source: AppServices.asset("assets/icons/search.svg")
+            icon.source: AppServices.asset("assets/icons/search.png")
             icon.color: "white"
             Accessible.name: "Search"
             Keys.onReturnPressed: clicked()

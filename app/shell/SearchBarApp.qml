@@ -78,7 +78,7 @@ Item {
             Image {
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
-                source: AppServices.asset("assets/icons/search.svg")
+                source: AppServices.asset("assets/icons/search.png")
                 sourceSize.width: 24
                 sourceSize.height: 24
                 Accessible.role: Accessible.Graphic

@@ -6,7 +6,7 @@ QVariantList MovieListScreenState::tabs()
 {
     const auto tab = [](const char *label, const char *icon) {
         return QVariantMap { { QStringLiteral("label"), QString::fromLatin1(label) },
-            { QStringLiteral("icon"), QStringLiteral("assets/icons/%1.svg").arg(QLatin1String(icon)) } };
+            { QStringLiteral("icon"), QStringLiteral("assets/icons/%1.png").arg(QLatin1String(icon)) } };
     };
     return { tab("System", "settings"), tab("Movies", "storage"), tab("Series", "storage"), tab("Pro", "download") };
 }

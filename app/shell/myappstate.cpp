@@ -1,6 +1,7 @@
 #include "app/shell/myappstate.h"
 
 #include "app/common/appservices.h"
+#include "app/shell/earlyversioncheck.h"
 #include "app/shell/onlineprobe.h"
 #include "app/shell/versioncheck.h"
 #include "platform/addresses.h"
@@ -25,7 +26,10 @@ void MyAppState::componentComplete()
 void MyAppState::start(AppServices &services)
 {
     m_services = &services;
-    fetchversion(services.httpLink(), this, [this](const FetchedVersion &fetched) { versionChecked(fetched); });
+    EarlyVersionCheck *check = services.versionCheck();
+    if (!check)
+        check = new EarlyVersionCheck(services.httpLink(), {}, this);
+    check->whenChecked(this, [this](const FetchedVersion &fetched) { versionChecked(fetched); });
 }
 
 void MyAppState::versionChecked(const FetchedVersion &fetched)

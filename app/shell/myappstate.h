@@ -32,7 +32,8 @@ public:
 
     using QObject::QObject;
 
-    // Sends the version check; QML-made states start themselves once their engine is known.
+    // Takes the version check the services hold, or sends one; QML-made states start themselves once their engine is
+    // known.
     void start(AppServices &services);
 
     Phase phase() const { return m_phase; }

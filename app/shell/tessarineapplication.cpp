@@ -4,6 +4,8 @@
 #include "app/common/fonts.h"
 #include "app/common/pictureloader.h"
 #include "app/common/threadpoolfileworkrunner.h"
+#include "app/shell/earlyversioncheck.h"
+#include "app/shell/myappstate.h"
 #include "app/signin/greeting.h"
 #include "platform/desktopembeddedwebview.h"
 #include "platform/diagnostics.h"
@@ -22,11 +24,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace tessarine {
 
@@ -41,13 +46,40 @@ QString folderHoldingAssets()
     return QDir::cleanPath(programDir.filePath(QStringLiteral(TESSARINE_INSTALLED_ASSETS_PARENT)));
 }
 
-// Names the program once for the desktop (its entry, its icon). The application name is the installed program's own,
-// so the user's data, cache and config folders stay where every build has kept them (the protection key among them).
+// Names the program once for the desktop (its entry). The application name is the installed program's own, so the
+// user's data, cache and config folders stay where every build has kept them (the protection key among them).
 void nameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("tessarine"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tessarine.Tessarine"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.tessarine.Tessarine.svg")));
+}
+
+// The window's icon is an SVG drawing, and the SVG renderer is something no screen of start-up needs: the icon is
+// given once the first screen after the version check is out.
+void iconTheWindowAfterStartUp(QQmlApplicationEngine &engine)
+{
+    const auto giveIcon
+        = [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.tessarine.Tessarine.svg"))); };
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    auto *state = window ? window->findChild<MyAppState *>() : nullptr;
+    if (!state) {
+        giveIcon();
+        return;
+    }
+    QObject::connect(
+        state, &MyAppState::phaseChanged, window,
+        [window, giveIcon] {
+            QObject::connect(window, &QQuickWindow::frameSwapped, qApp, giveIcon,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        },
+        Qt::SingleShotConnection);
+}
+
+// The first picture read loads every picture format's plugin, to ask each whether it reads the file: done on a worker
+// at start, so that the tab bar's icons find them loaded.
+void loadPictureDecoders(const QString &anyPicture)
+{
+    QThreadPool::globalInstance()->start([anyPicture] { QImageReader(anyPicture).read(); });
 }
 
 } // namespace
@@ -65,10 +97,14 @@ int runTessarine(
     PlatformServices platform = PlatformServices::registerAll(console);
 
     const QString assetsParent = folderHoldingAssets();
+    loadPictureDecoders(assetsParent + QStringLiteral("/assets/icons/settings.png"));
 
     QtTimerSource timers;
     QNetworkAccessManager network;
     HttpLink httpLink(network, settings.catalogueBase, nullptr, {}, &timers);
+    // The check leaves as soon as its trust is ready and travels while the views load; the root view's state takes
+    // its result when made.
+    EarlyVersionCheck versionCheck(httpLink, settings.extraRootsPem);
     Greeting greeting(console, timers);
 
 #ifdef _WIN32
@@ -97,6 +133,7 @@ int runTessarine(
         .greeting = &greeting,
         .pictures = &pictures,
         .embeddedWebView = &embeddedWebView,
+        .versionCheck = &versionCheck,
         .documentsFolder = platform.documentsFolder,
         .assetsRoot = QUrl::fromLocalFile(assetsParent + QLatin1Char('/')),
     });
@@ -109,13 +146,12 @@ int runTessarine(
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    // The root view's imports load on the type loader's thread while this one readies what the root view's first
-    // build needs: the trust its version check is sent with, and the fonts.
+    // The root view's imports load on the type loader's thread while this one loads the fonts.
     const QUrl rootView(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml"));
     const QQmlComponent rootViewTypes(&engine, rootView, QQmlComponent::Asynchronous);
-    trustExtraRoots(QSslCertificate::fromData(settings.extraRootsPem, QSsl::Pem));
     loadFonts(assetsParent + QStringLiteral("/assets"));
     engine.load(rootView);
+    iconTheWindowAfterStartUp(engine);
     if (loaded)
         loaded(engine);
     return QGuiApplication::exec();

@@ -1,4 +1,5 @@
 #include "app/common/appservices.h"
+#include "app/shell/earlyversioncheck.h"
 #include "app/shell/myappstate.h"
 #include "platform/settings.h"
 #include "service/httplink.h"
@@ -16,10 +17,12 @@ using namespace tessarine;
 using namespace tessarine::testing;
 using Reply = HttpsTestServer::Reply;
 
-// Everything start-up needs, with the catalogue service at `catalogueBase` and fakes for the rest.
+// Everything start-up needs, with the catalogue service at `catalogueBase` and fakes for the rest; with `sentEarly`,
+// the version check is sent before the state is made, as the program does.
 struct Startup {
-    explicit Startup(const QUrl &catalogueBase)
+    explicit Startup(const QUrl &catalogueBase, bool sentEarly = false)
         : link(network, catalogueBase)
+        , earlyCheck(sentEarly ? std::make_unique<EarlyVersionCheck>(link) : nullptr)
         , services({ .settings = Settings { .catalogueBase = catalogueBase,
                          .webBase = QUrl("https://pages.example.test/"),
                          .cdnBase = {},
@@ -31,6 +34,7 @@ struct Startup {
               .timers = &timers,
               .urlLauncher = &launcher,
               .httpLink = &link,
+              .versionCheck = earlyCheck.get(),
               .documentsFolder = {},
               .assetsRoot = {} })
     {
@@ -41,6 +45,7 @@ struct Startup {
     RecordingUrlLauncher launcher;
     QNetworkAccessManager network;
     HttpLink link;
+    std::unique_ptr<EarlyVersionCheck> earlyCheck;
     AppServices services;
     MyAppState state;
 };
@@ -133,6 +138,40 @@ private slots:
         QCOMPARE(posts, 1);
         QCOMPARE(server.requests().first().body,
             R"({"operationName":null,"variables":{},"query":"query MovieSearch {\n  __typename\n  version\n}"})");
+    }
+
+    // The check sent before the views load: its result reaches the state whether it came before the state was made
+    // or after, always after the state's start, and the state sends no check of its own.
+    void aCheckSentEarlyIsHandedToTheState_data()
+    {
+        QTest::addColumn<bool>("answeredFirst");
+        QTest::newRow("answered before the state starts") << true;
+        QTest::newRow("answered after") << false;
+    }
+
+    void aCheckSentEarlyIsHandedToTheState()
+    {
+        QFETCH(bool, answeredFirst);
+        HttpsTestServer server;
+        server.setResponder([](const HttpsTestServer::Request &request) {
+            return request.method == "GET" ? Reply::json(200, "{}")
+                                           : Reply::json(200, R"({"data":{"version":"v3.0.0"}})");
+        });
+        Startup startup(server.baseUrl(), true);
+        QSignalSpy checked(startup.earlyCheck.get(), &EarlyVersionCheck::checked);
+        if (answeredFirst)
+            QVERIFY(checked.wait(10000));
+        QVERIFY(startup.console.lines.isEmpty());
+
+        QSignalSpy phaseChanges(&startup.state, &MyAppState::phaseChanged);
+        startup.state.start(startup.services);
+        QCOMPARE(startup.state.phase(), MyAppState::Pending);
+        QVERIFY(phaseChanges.wait(10000));
+        QCOMPARE(startup.state.phase(), MyAppState::Catalogue);
+        QTRY_COMPARE(startup.console.lines, (QStringList { "Version: v3.0.0", "fetched" }));
+        const auto posts = std::count_if(server.requests().begin(), server.requests().end(),
+            [](const HttpsTestServer::Request &request) { return request.method == "POST"; });
+        QCOMPARE(posts, 1);
     }
 };
 

@@ -53,8 +53,8 @@ TestCase {
     function test_theTabsInOrder() {
         const screen = makeScreen();
         compare(screen.screenState.tabs.map(tab => tab.label), ["System", "Movies", "Series", "Pro"]);
-        compare(screen.screenState.tabs.map(tab => tab.icon), ["assets/icons/settings.svg", "assets/icons/storage.svg",
-                                                         "assets/icons/storage.svg", "assets/icons/download.svg"]);
+        compare(screen.screenState.tabs.map(tab => tab.icon), ["assets/icons/settings.png", "assets/icons/storage.png",
+                                                         "assets/icons/storage.png", "assets/icons/download.png"]);
         const views = ["systemView", "movieListView", "seriesListView", "loginView"];
         ["tabSystem", "tabMovies", "tabSeries", "tabPro"].forEach((tab, index) => {
             tap(screen, tab);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/shell/versioncheck.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+namespace tessarine {
+
+class HttpLink;
+
+// The version check, sent as soon as it can be: the program makes it once the network stack exists, before the
+// views load, so the check travels while they do. Whoever shows the result takes it when ready for it.
+class EarlyVersionCheck : public QObject {
+    Q_OBJECT
+
+public:
+    // With `extraRootsPem`, the check first trusts those roots beside the system's (reading the system's roots and
+    // loading the TLS library take a while), on a worker thread while this one goes on; without, it leaves at once.
+    explicit EarlyVersionCheck(HttpLink &link, const QByteArray &extraRootsPem = {}, QObject *parent = nullptr);
+
+    // Runs `done` once with the result, unless `context` is destroyed first: when the result comes, or on the next
+    // turn of the event loop when it came already. A second call replaces the first.
+    void whenChecked(QObject *context, std::function<void(const FetchedVersion &)> done);
+
+signals:
+    // The result is in (whether or not anyone has asked for it yet).
+    void checked();
+
+private:
+    void send(HttpLink &link);
+    void handOver();
+
+    std::optional<FetchedVersion> m_result;
+    QPointer<QObject> m_context;
+    std::function<void(const FetchedVersion &)> m_done;
+};
+
+} // namespace tessarine
