@@ -81,6 +81,17 @@ void CatalogueClient::store(const Operation &operation, const QJsonObject &data,
 {
     if (m_cache.write(operation, data))
         tellWatches(origin);
+    forgetOldUnwatchedAnswers();
+}
+
+void CatalogueClient::forgetOldUnwatchedAnswers()
+{
+    if (m_cache.queryRootSize() <= unwatchedAnswersKept)
+        return;
+    QSet<QString> watched;
+    for (const Watch *watch : std::as_const(m_watches))
+        watched.unite(m_cache.rootKeys(watch->operation()));
+    m_cache.forgetOldestRootFields(watched, unwatchedAnswersKept);
 }
 
 void CatalogueClient::tellWatches(const Watch *origin)

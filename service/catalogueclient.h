@@ -17,12 +17,16 @@ class Watch;
 // A service client: the shared link, a normalized cache of its own (empty at first, never cleared while
 // the client lives) and fixed policies: one-shot queries are cache first, mutations network only, watches
 // cache and network. GraphQL errors in an answer replace its data in the outcome; the cache still keeps
-// that data.
+// that data. What an open watch asks for stays in the cache; of the other answers to queries, the most
+// recently used `unwatchedAnswersKept` stay, so that a long browse does not grow the cache without end.
 class CatalogueClient final : public QObject {
     Q_OBJECT
 
 public:
     using Done = std::function<void(const OperationOutcome &)>;
+
+    // Root fields of queries (one movie, one series, a list of names) that no open watch asks for.
+    static constexpr qsizetype unwatchedAnswersKept = 200;
 
     explicit CatalogueClient(HttpLink &link, QObject *parent = nullptr);
     ~CatalogueClient() override;
@@ -45,6 +49,7 @@ private:
     // Another operation stored something: each open watch, `origin` and failed ones aside, whose complete
     // answer is now different gets it as a cache outcome.
     void tellWatches(const Watch *origin);
+    void forgetOldUnwatchedAnswers();
     static void later(QObject *context, Done done, const OperationOutcome &outcome);
 
     HttpLink &m_link;

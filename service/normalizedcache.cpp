@@ -403,6 +403,7 @@ bool NormalizedCache::write(const Operation &operation, const QJsonObject &data)
     Writer writer(m_entities, operation);
     writer.writeFields(
         operation.isMutation() ? m_mutationRoot : m_queryRoot, operation.definition().selectionSet, data);
+    touch(rootKeys(operation));
     return writer.changed;
 }
 
@@ -414,7 +415,48 @@ std::optional<QJsonObject> NormalizedCache::read(const Operation &operation) con
     if (root.isEmpty())
         return std::nullopt;
     const Reader reader(m_entities, operation);
-    return reader.readFields(root, operation.definition().selectionSet);
+    std::optional<QJsonObject> answer = reader.readFields(root, operation.definition().selectionSet);
+    if (answer)
+        touch(rootKeys(operation));
+    return answer;
+}
+
+QSet<QString> NormalizedCache::rootKeys(const Operation &operation) const
+{
+    QSet<QString> keys;
+    if (!operation.isValid() || operation.isMutation())
+        return keys;
+    const Scope scope(operation);
+    forEachField(
+        scope, operation.definition().selectionSet, storedValue(m_queryRoot, typenameKey), [&](const Field &field) {
+            keys.insert(scope.storeKey(field));
+            return true;
+        });
+    return keys;
+}
+
+void NormalizedCache::touch(const QSet<QString> &rootKeys) const
+{
+    ++m_useClock;
+    for (const QString &key : rootKeys)
+        m_rootFieldUse.insert(key, m_useClock);
+}
+
+void NormalizedCache::forgetOldestRootFields(const QSet<QString> &kept, qsizetype limit)
+{
+    std::vector<std::pair<quint64, QString>> forgettable;
+    for (auto field = m_queryRoot.cbegin(); field != m_queryRoot.cend(); ++field) {
+        if (!kept.contains(field.key()))
+            forgettable.emplace_back(m_rootFieldUse.value(field.key()), field.key());
+    }
+    if (qsizetype(forgettable.size()) <= limit)
+        return;
+    const auto newest = forgettable.end() - limit;
+    std::nth_element(forgettable.begin(), newest, forgettable.end());
+    for (auto field = forgettable.begin(); field != newest; ++field) {
+        m_queryRoot.remove(field->second);
+        m_rootFieldUse.remove(field->second);
+    }
 }
 
 } // namespace tessarine

@@ -21,16 +21,12 @@ QString GrowingListState::document() const
 
 void GrowingListState::outcomeArrived()
 {
-    // Only texts can name a row; anything else in the list (or a list that is not one) names nothing.
-    QStringList names;
+    // Only texts can name a row; anything else in the list (or a list that is not one) names nothing. The list
+    // stays the answer's own: a copy of a long list of names would cost several times the answer.
     const QJsonValue field
         = outcome().data() ? outcome().data()->value(QLatin1String(m_kind.namesField)) : QJsonValue();
-    for (const auto &name : field.toArray()) {
-        if (name.isString())
-            names.append(name.toString());
-    }
-    m_nameCount = names.size();
-    m_rows.setNames(names);
+    m_rows.setNames(field.toArray());
+    m_nameCount = m_rows.nameCount();
 }
 
 GrowingListState::Content GrowingListState::content() const

@@ -12,16 +12,35 @@ namespace {
 constexpr int maxSearchedEdits = 1000;
 } // namespace
 
-QStringList VisibleNamesModel::visibleNames() const
+QString VisibleNamesModel::nameAt(qsizetype position) const
 {
-    return m_names.first(std::clamp<qsizetype>(m_limit, 0, m_names.size()));
+    return m_values.at(m_textPositions.empty() ? position : m_textPositions.at(size_t(position))).toString();
 }
 
-void VisibleNamesModel::setNames(const QStringList &names)
+QStringList VisibleNamesModel::visibleNames() const
 {
-    if (names == m_names)
+    const qsizetype count = std::clamp<qsizetype>(m_limit, 0, m_nameCount);
+    QStringList names;
+    names.reserve(count);
+    for (qsizetype position = 0; position < count; ++position)
+        names.append(nameAt(position));
+    return names;
+}
+
+void VisibleNamesModel::setNames(const QJsonArray &values)
+{
+    if (values == m_values)
         return;
-    m_names = names;
+    m_values = values;
+    m_textPositions.clear();
+    m_nameCount = values.size();
+    if (!std::all_of(values.begin(), values.end(), [](const auto &value) { return value.isString(); })) {
+        for (qsizetype position = 0; position < values.size(); ++position) {
+            if (values.at(position).isString())
+                m_textPositions.push_back(position);
+        }
+        m_nameCount = qsizetype(m_textPositions.size());
+    }
     showNames(visibleNames());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QJsonArray>
 #include <QStringList>
+#include <vector>
 
 namespace tessarine {
 
@@ -17,8 +19,12 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setNames(const QStringList &names);
+    // The texts among `values` name the rows, in order; anything else names none. The array is kept as it is (an
+    // answer's list is shared with the answer, not copied) and only the shown names are made into strings.
+    void setNames(const QJsonArray &values);
+    void setNames(const QStringList &names) { setNames(QJsonArray::fromStringList(names)); }
     void setLimit(int limit);
+    qsizetype nameCount() const { return m_nameCount; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -26,6 +32,7 @@ public:
 
 private:
     QStringList visibleNames() const;
+    QString nameAt(qsizetype position) const;
     // Makes the shown rows `target` through the smallest set of insertions, removals and changes.
     void showNames(const QStringList &target);
     // Turns the `removed` rows at `row` into the `inserted` names from `target` at `targetRow`: as many as
@@ -34,7 +41,11 @@ private:
     void insertShown(int row, const QStringList &names);
     void removeShown(int row, int count);
 
-    QStringList m_names;
+    QJsonArray m_values;
+    // Where each name lies among the values; empty when every value is a text, as in every answer so far, so that a
+    // long list costs nothing beyond itself.
+    std::vector<qsizetype> m_textPositions;
+    qsizetype m_nameCount = 0;
     QStringList m_shown;
     int m_limit = 0;
 };

@@ -27,6 +27,7 @@ public:
 
     void provide(QQmlEngine &engine);
     HttpLink &link() { return m_link; }
+    QNetworkAccessManager &network() { return m_network; }
     int pictureRequests() const { return m_cdn.requestCount(); }
 
 private:

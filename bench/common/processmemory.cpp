@@ -4,16 +4,30 @@
 
 namespace tessarine::bench {
 
-qint64 peakRssKib()
+namespace {
+
+qint64 statusKib(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+} // namespace
+
+qint64 peakRssKib()
+{
+    return statusKib("VmHWM:");
+}
+
+qint64 currentRssKib()
+{
+    return statusKib("VmRSS:");
 }
 
 } // namespace tessarine::bench

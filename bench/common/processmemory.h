@@ -6,5 +6,7 @@ namespace tessarine::bench {
 
 // The most resident memory this process has held so far, in KiB (VmHWM); -1 where the kernel does not say.
 qint64 peakRssKib();
+// The resident memory this process holds now, in KiB (VmRSS); -1 where the kernel does not say.
+qint64 currentRssKib();
 
 } // namespace tessarine::bench

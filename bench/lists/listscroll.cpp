@@ -82,14 +82,6 @@ struct Figures {
     int pictureRequests = 0;
 };
 
-QQuickItem *firstRowOf(QQuickItem *list)
-{
-    QQuickItem *row = nullptr;
-    if (list)
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
-    return row;
-}
-
 void printSeries(const Figures &figures, const bench::LoopbackCatalogue &catalogue)
 {
     std::printf("first_rows_ms %.1f names_queries %d\n", figures.firstRowsMs,
@@ -154,7 +146,7 @@ int main(int argc, char *argv[])
                 if (list)
                     rowsBuilt = new bench::RowsBuilt(*list);
             }
-            if (!firstRowOf(list) || catalogue.namesAnsweredAt() < 0)
+            if (!bench::firstRowOf(list) || catalogue.namesAnsweredAt() < 0)
                 return;
             figures.firstRowsMs = double(clock.nsecsElapsed() - catalogue.namesAnsweredAt()) / 1e6;
             if (series) {

@@ -58,9 +58,10 @@ QJsonObject seriesRecord(const QString &name)
 
 } // namespace
 
-LoopbackCatalogue::LoopbackCatalogue(int movieCount, int seriesCount, const QElapsedTimer &clock)
+LoopbackCatalogue::LoopbackCatalogue(
+    int movieCount, int seriesCount, const QElapsedTimer &clock, const QString &moviePattern)
     : m_clock(clock)
-    , m_movieNames(namesAnswer(QStringLiteral("allMovieNames"), QStringLiteral("Movie %1"), movieCount))
+    , m_movieNames(namesAnswer(QStringLiteral("allMovieNames"), moviePattern, movieCount))
     , m_seriesNames(namesAnswer(QStringLiteral("allSeriesNames"), QStringLiteral("Series %1"), seriesCount))
 {
     m_server.setResponder([this](const testing::HttpsTestServer::Request &request) { return answer(request); });

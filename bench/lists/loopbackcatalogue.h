@@ -12,14 +12,17 @@
 
 namespace tessarine::bench {
 
-// A catalogue service on loopback with `movieCount` movies ("Movie 0", ... each with one picture "p<i>")
-// and `seriesCount` series of three episodes. It answers `allMovieNames`, `movie`, `allSeriesNames` and
-// `series`, counts what it was asked, and notes on `clock` when it answered its first names query.
+// A catalogue service on loopback with `movieCount` movies (named by `moviePattern` with their number, the number
+// last: "Movie 0", ... each with one picture "p<i>") and `seriesCount` series of three episodes. It answers
+// `allMovieNames`, `movie`, `allSeriesNames` and `series`, counts what it was asked, and notes on `clock` when it
+// answered its first names query.
 class LoopbackCatalogue {
 public:
-    LoopbackCatalogue(int movieCount, int seriesCount, const QElapsedTimer &clock);
+    LoopbackCatalogue(int movieCount, int seriesCount, const QElapsedTimer &clock,
+        const QString &moviePattern = QStringLiteral("Movie %1"));
 
     QUrl baseUrl() const { return m_server.baseUrl(); }
+    qsizetype movieNamesBytes() const { return m_movieNames.size(); }
     // Nanoseconds on the clock when the first names answer was made; -1 before.
     qint64 namesAnsweredAt() const { return m_namesAnsweredAt; }
     // How many queries asked for `rootField`, and for how many different names.

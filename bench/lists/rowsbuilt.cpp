@@ -27,4 +27,12 @@ RowsBuilt::RowsBuilt(QQuickItem &list)
     });
 }
 
+QQuickItem *firstRowOf(QQuickItem *list)
+{
+    QQuickItem *row = nullptr;
+    if (list)
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+    return row;
+}
+
 } // namespace tessarine::bench

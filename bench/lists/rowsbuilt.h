@@ -19,4 +19,7 @@ private:
     int m_count = 0;
 };
 
+// The list's first row, once built; null before (or without a list).
+QQuickItem *firstRowOf(QQuickItem *list);
+
 } // namespace tessarine::bench

@@ -1,6 +1,7 @@
 #include "app/common/visiblenamesmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonObject>
 #include <QPersistentModelIndex>
 #include <QTest>
 
@@ -43,6 +44,22 @@ private slots:
         model.setLimit(2);
         QCOMPARE(rows(model), names("ab"));
         QCOMPARE(first.row(), 0);
+    }
+
+    // An answer's list as it came: values that are not texts name no row and take no place among the rows.
+    void onlyTextsNameRows()
+    {
+        VisibleNamesModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setLimit(3);
+        model.setNames(QJsonArray { 1, "a", QJsonValue(), "b", QJsonObject {}, "c", QJsonArray { "x" }, "d" });
+        QCOMPARE(model.nameCount(), 4);
+        QCOMPARE(rows(model), names("abc"));
+        model.setLimit(8);
+        QCOMPARE(rows(model), names("abcd"));
+        model.setNames(QJsonArray { "a", "b", "c", "d", "e" });
+        QCOMPARE(model.nameCount(), 5);
+        QCOMPARE(rows(model), names("abcde"));
     }
 
     // Names as letters; `limit` rows shown. `touched` is how many rows were inserted, removed or changed: a row

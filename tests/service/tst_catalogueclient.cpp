@@ -226,6 +226,39 @@ private slots:
         QCOMPARE(m_server->requests().size(), 0);
     }
 
+    // A long browse: answers no open watch asks for are kept only as far as the newest `unwatchedAnswersKept`
+    // (one read back counts as a use); a watched answer stays however old, until its watch closes.
+    void theCacheKeepsWatchedAnswersAndTheNewestOthers()
+    {
+        CatalogueClient client(*m_link);
+        const auto cached = [&](const QString &name) { return client.cache().read(movieQuery(name)).has_value(); };
+        std::optional<Follower> held(client.watch(movieQuery("Held")));
+        QTRY_COMPARE(held->outcomes.size(), 2);
+        const int kept = int(CatalogueClient::unwatchedAnswersKept);
+        for (int i = 0; i < kept; ++i)
+            oneShot(client, movieQuery(QString::number(i)));
+        QVERIFY(cached("0")); // read back: now the newest of the unwatched
+        for (int i = kept; i < kept + 2; ++i)
+            oneShot(client, movieQuery(QString::number(i)));
+
+        QVERIFY(cached("Held"));
+        QVERIFY(cached("0"));
+        QVERIFY(!cached("1"));
+        QVERIFY(!cached("2"));
+        QVERIFY(cached("3"));
+        QVERIFY(cached(QString::number(kept + 1)));
+        // What was forgotten is asked for like anything new; a watched answer keeps following the service.
+        const int asked = int(m_server->requests().size());
+        QCOMPARE(oneShot(client, movieQuery("1")).source(), Source::Network);
+        QCOMPARE(m_server->requests().size(), asked + 1);
+        QCOMPARE(held->outcomes.size(), 2);
+
+        held.reset();
+        for (int i = 0; i < kept; ++i)
+            oneShot(client, movieQuery(QStringLiteral("after %1").arg(i)));
+        QVERIFY(!cached("Held"));
+    }
+
     void operationsAreEqualByStructureAndVariables()
     {
         QCOMPARE(movieQuery("Alpha"), movieQuery("Alpha"));
