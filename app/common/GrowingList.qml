@@ -10,8 +10,17 @@ Item {
 
     required property GrowingListState listState
     required property Component row
-    // How far beyond the visible area rows are built (and kept), in pixels.
+    // How far beyond the visible area rows are prepared (a row asks for its entry once prepared), in pixels.
     property int preparedBeyondView: 320
+    // How much further rows are built and kept: room for prepared rows that grow (an entry in place of "Fetching the
+    // Movie") to push the rows below them without pushing them out of the list, to be built and to ask again later.
+    property int keptBeyondPrepared: 0
+
+    Binding {
+        target: growingList.listState
+        property: "_preparedBeyondView"
+        value: growingList.preparedBeyondView
+    }
 
     Loader {
         anchors.fill: parent
@@ -75,7 +84,7 @@ Item {
             model: growingList.listState.rows
             delegate: growingList.row
             boundsBehavior: Flickable.StopAtBounds
-            cacheBuffer: growingList.preparedBeyondView
+            cacheBuffer: growingList.preparedBeyondView + growingList.keptBeyondPrepared
             Component.onCompleted: growingList.listState._scrollController = rows
 
             KeepFocusInView {

@@ -3,6 +3,7 @@
 #include "app/common/wiredocument.h"
 
 #include <QJsonArray>
+#include <QQuickItem>
 #include <algorithm>
 
 namespace tessarine {
@@ -50,8 +51,62 @@ void GrowingListState::setScrollController(QQuickItem *list)
         connect(m_scrollController, SIGNAL(contentYChanged()), this, SLOT(_scrollListener()));
         connect(m_scrollController, SIGNAL(contentHeightChanged()), this, SLOT(sizeChanged()));
         connect(m_scrollController, SIGNAL(heightChanged()), this, SLOT(sizeChanged()));
+        for (const char *change :
+            { SIGNAL(contentYChanged()), SIGNAL(contentHeightChanged()), SIGNAL(heightChanged()) })
+            connect(m_scrollController, change, this, SLOT(prepareRowsNearView()));
+        prepareRowsNearView();
     }
     emit scrollControllerChanged();
+}
+
+void GrowingListState::setPreparedBeyondView(qreal distance)
+{
+    if (qFuzzyCompare(m_preparedBeyondView, distance))
+        return;
+    m_preparedBeyondView = distance;
+    emit preparedBeyondViewChanged();
+    prepareRowsNearView();
+}
+
+void GrowingListState::prepareRowsNearView()
+{
+    if (!m_scrollController)
+        return;
+    QQuickItem *list = m_scrollController;
+    const auto read = [list](const char *name) { return list->property(name).toReal(); };
+    const auto rowAt = [list](double y) {
+        int row = -1;
+        QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 0), Q_ARG(qreal, y));
+        return row;
+    };
+    const auto builtRow = [list](int row) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+        return item;
+    };
+    // A row the list dropped is prepared anew when it is built again, like any row not built before.
+    m_rows.unprepareUnless([&](int row) { return builtRow(row) != nullptr; });
+    const double top = read("contentY");
+    const double bottom = top + read("height");
+    // From a row in view (the first, when nothing is there to hit), out both ways through the rows the list has built.
+    int start = rowAt(top);
+    if (start < 0)
+        start = std::max(rowAt(bottom - 1), 0);
+    int first = start;
+    int last = start - 1;
+    for (int row = start; row < m_rows.rowCount(); ++row) {
+        const QQuickItem *item = builtRow(row);
+        if (!item || item->y() > bottom + m_preparedBeyondView)
+            break;
+        last = row;
+    }
+    for (int row = start - 1; row >= 0; --row) {
+        const QQuickItem *item = builtRow(row);
+        if (!item || item->y() + item->height() < top - m_preparedBeyondView)
+            break;
+        first = row;
+    }
+    m_rows.prepare(first, last);
 }
 
 double GrowingListState::distanceToEnd() const

@@ -23,6 +23,10 @@ class GrowingListState : public tessarine::QueryBoundState {
     Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
+    // How far beyond the visible area a row comes to be prepared (its "prepared" role), in pixels: a row asks for its
+    // entry only then. The list may build and keep rows further out; those wait.
+    Q_PROPERTY(
+        qreal _preparedBeyondView READ preparedBeyondView WRITE setPreparedBeyondView NOTIFY preparedBeyondViewChanged)
 
 public:
     // What the tab shows, tested in this order.
@@ -44,14 +48,19 @@ public:
     Content content() const;
     QString errorText() const { return outcome().errorText(); }
     QAbstractItemModel *rows() { return &m_rows; }
+    qreal preparedBeyondView() const { return m_preparedBeyondView; }
+    void setPreparedBeyondView(qreal distance);
 
 public slots:
     void _scrollListener();
     void sizeChanged();
+    // Prepares the rows that lie within `_preparedBeyondView` of the visible area.
+    void prepareRowsNearView();
 
 signals:
     void visibleCountChanged();
     void scrollControllerChanged();
+    void preparedBeyondViewChanged();
 
 protected:
     GrowingListState(Kind kind, QObject *parent);
@@ -70,6 +79,7 @@ private:
     QPointer<QQuickItem> m_scrollController;
     VisibleNamesModel m_rows;
     qsizetype m_nameCount = 0;
+    qreal m_preparedBeyondView = 320;
     bool m_rebuildPending = false;
 };
 

@@ -101,6 +101,7 @@ void VisibleNamesModel::insertShown(int row, const QStringList &names)
     beginInsertRows({}, row, row + int(names.size()) - 1);
     for (qsizetype i = 0; i < names.size(); ++i)
         m_shown.insert(row + i, names.at(i));
+    m_prepared.insert(row, names.size(), false);
     endInsertRows();
 }
 
@@ -108,7 +109,35 @@ void VisibleNamesModel::removeShown(int row, int count)
 {
     beginRemoveRows({}, row, row + count - 1);
     m_shown.remove(row, count);
+    m_prepared.remove(row, count);
     endRemoveRows();
+}
+
+void VisibleNamesModel::prepare(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, int(m_shown.size()) - 1);
+    for (int row = first; row <= last; ++row) {
+        if (m_prepared.at(row))
+            continue;
+        // Each stretch of rows not yet prepared is announced as one change.
+        int end = row;
+        while (end + 1 <= last && !m_prepared.at(end + 1))
+            ++end;
+        std::fill(m_prepared.begin() + row, m_prepared.begin() + end + 1, true);
+        emit dataChanged(index(row), index(end), { PreparedRole });
+        row = end;
+    }
+}
+
+void VisibleNamesModel::unprepareUnless(const std::function<bool(int)> &stillBuilt)
+{
+    for (int row = 0; row < m_prepared.size(); ++row) {
+        if (m_prepared.at(row) && !stillBuilt(row)) {
+            m_prepared[row] = false;
+            emit dataChanged(index(row), index(row), { PreparedRole });
+        }
+    }
 }
 
 int VisibleNamesModel::rowCount(const QModelIndex &parent) const
@@ -118,14 +147,21 @@ int VisibleNamesModel::rowCount(const QModelIndex &parent) const
 
 QVariant VisibleNamesModel::data(const QModelIndex &index, int role) const
 {
-    if (role != NameRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    return m_shown.at(index.row());
+    switch (role) {
+    case NameRole:
+        return m_shown.at(index.row());
+    case PreparedRole:
+        return m_prepared.at(index.row());
+    default:
+        return {};
+    }
 }
 
 QHash<int, QByteArray> VisibleNamesModel::roleNames() const
 {
-    return { { NameRole, "name" } };
+    return { { NameRole, "name" }, { PreparedRole, "prepared" } };
 }
 
 } // namespace tessarine

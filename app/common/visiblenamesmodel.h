@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tessarine {
@@ -15,7 +16,9 @@ class VisibleNamesModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1 };
+    // A row is prepared once its list has come near it, and stays so while the list keeps it built (the list says
+    // both).
+    enum Role { NameRole = Qt::UserRole + 1, PreparedRole };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -24,6 +27,10 @@ public:
     void setNames(const QJsonArray &values);
     void setNames(const QStringList &names) { setNames(QJsonArray::fromStringList(names)); }
     void setLimit(int limit);
+    // Marks the shown rows `first` to `last` prepared.
+    void prepare(int first, int last);
+    // Marks the prepared rows for which `stillBuilt` answers false not prepared.
+    void unprepareUnless(const std::function<bool(int)> &stillBuilt);
     qsizetype nameCount() const { return m_nameCount; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -47,6 +54,7 @@ private:
     std::vector<qsizetype> m_textPositions;
     qsizetype m_nameCount = 0;
     QStringList m_shown;
+    QList<bool> m_prepared; // beside m_shown
     int m_limit = 0;
 };
 

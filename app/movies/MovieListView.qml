@@ -24,6 +24,10 @@ GradientDecoration {
         objectName: "growingList"
         anchors.fill: parent
         listState: namesState
+        // A row's card is often several times the height it had while fetching, its picture fitted to the width; a
+        // few of them growing at once must not push the next prepared rows out of the list, to be built and to ask
+        // again. Twice the window's longer side holds them.
+        keptBeyondPrepared: 2 * Math.max(width, height)
         row: MovieRow {}
     }
 }

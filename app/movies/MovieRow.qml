@@ -7,6 +7,8 @@ Item {
     id: row
 
     required property string name
+    // The list has come near the row: only then does it ask for its movie.
+    required property bool prepared
 
     width: ListView.view ? ListView.view.width : implicitWidth
     implicitHeight: content.implicitHeight
@@ -20,6 +22,8 @@ Item {
 
     QueryBoundView {
         id: movieQuery
+
+        active: row.prepared
     }
 
     EntryRowContent {

@@ -33,6 +33,15 @@ void QueryBoundView::setVariables(const QVariantMap &variables)
     scheduleRefresh();
 }
 
+void QueryBoundView::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    emit activeChanged();
+    scheduleRefresh();
+}
+
 void QueryBoundView::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickItem::itemChange(change, data);
@@ -96,7 +105,7 @@ void QueryBoundView::refresh()
     }
     const Operation operation = Operation::fromText(m_document, QJsonObject::fromVariantMap(m_variables));
     const auto *holder = qobject_cast<CatalogueClientHolder *>(m_holder.data());
-    CatalogueClient *current = holder ? holder->client() : nullptr;
+    CatalogueClient *current = holder && m_active ? holder->client() : nullptr;
     if (m_watch && m_watchedClient == current && m_watch->operation() == operation)
         return;
     if (m_watchedClient != current) {
@@ -105,7 +114,7 @@ void QueryBoundView::refresh()
     }
     m_watch.reset();
     if (!current) {
-        // Nothing to ask yet; the holder's client, once given, starts the watch.
+        // Nothing to ask yet (no client, or not active); a client given, or the view made active, starts the watch.
         setOutcome(OperationOutcome::loading());
         return;
     }

@@ -24,6 +24,8 @@ class QueryBoundView : public QQuickItem {
     Q_PROPERTY(QVariantMap variables READ variables WRITE setVariables NOTIFY variablesChanged)
     Q_PROPERTY(tessarine::OperationOutcome outcome READ outcome NOTIFY outcomeChanged)
     Q_PROPERTY(tessarine::CatalogueClient *client READ client NOTIFY clientChanged)
+    // While false the view watches nothing and its outcome is a loading one; true by default.
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
 public:
     explicit QueryBoundView(QQuickItem *parent = nullptr);
@@ -36,12 +38,15 @@ public:
     OperationOutcome outcome() const { return m_outcome; }
     // The client the current watch runs on.
     CatalogueClient *client() const { return m_watchedClient; }
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
 
 signals:
     void documentChanged();
     void variablesChanged();
     void outcomeChanged();
     void clientChanged();
+    void activeChanged();
 
 protected:
     void componentComplete() override;
@@ -62,6 +67,7 @@ private:
     std::unique_ptr<Watch> m_watch;
     QPointer<CatalogueClient> m_watchedClient;
     bool m_refreshPending = false;
+    bool m_active = true;
     bool m_holderStale = true;
 };
 
