@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QJsonObject>
 #include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QTest>
 
 using tessarine::VisibleNamesModel;
@@ -60,6 +61,36 @@ private slots:
         model.setNames(QJsonArray { "a", "b", "c", "d", "e" });
         QCOMPARE(model.nameCount(), 5);
         QCOMPARE(rows(model), names("abcde"));
+    }
+
+    // Rows are prepared as their list says, each stretch announced once; a row unprepared when its list no longer
+    // builds it, and rows removed and shown again start unprepared.
+    void preparedRowsFollowTheirList()
+    {
+        VisibleNamesModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setLimit(8);
+        model.setNames(names("abcdefgh"));
+        const auto prepared = [&model] {
+            QString marks;
+            for (int row = 0; row < model.rowCount(); ++row)
+                marks += model.data(model.index(row), VisibleNamesModel::PreparedRole).toBool() ? u'+' : u'-';
+            return marks;
+        };
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.prepare(2, 4);
+        model.prepare(3, 6);
+        model.prepare(-3, 0);
+        QCOMPARE(prepared(), "+-+++++-");
+        QCOMPARE(changes.size(), 3);
+        QCOMPARE(changes.at(1).at(0).value<QModelIndex>().row(), 5);
+        QCOMPARE(changes.at(1).at(1).value<QModelIndex>().row(), 6);
+
+        model.unprepareUnless([](int row) { return row != 3; });
+        QCOMPARE(prepared(), "+-+-+++-");
+        model.setLimit(5);
+        model.setLimit(8);
+        QCOMPARE(prepared(), "+-+-+---");
     }
 
     // Names as letters; `limit` rows shown. `touched` is how many rows were inserted, removed or changed: a row

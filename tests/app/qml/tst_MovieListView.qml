@@ -232,6 +232,48 @@ TestCase {
         compare(list.count, data.names, "every name is reachable");
     }
 
+    // Rows the list builds beyond where it prepares rows ask for nothing until the list comes near them; a scroll
+    // down through the whole list, while the rows above grow from "Fetching the Movie" into cards, asks once for
+    // each movie.
+    function test_eachRowAsksOnceInAScrollDown() {
+        const before = Catalogue.sentOperations().length;
+        const names = serve(40);
+        const tab = createTemporaryObject(tabComponent, testCase, {
+            width: 480, height: 800, client: Catalogue.newClient(testCase) });
+        const growing = findChild(tab.view, "growingList");
+        growing.preparedBeyondView = 50;
+        growing.keptBeyondPrepared = 4000;
+        const list = listOf(tab);
+        const builtRows = () => {
+            const rows = [];
+            for (let i = 0; i < list.count; ++i) {
+                if (list.itemAtIndex(i))
+                    rows.push(list.itemAtIndex(i));
+            }
+            return rows;
+        };
+        const preparedRowsShowCards = () => builtRows().every(row => !row.prepared || findChild(row, "movieCard"));
+
+        tryVerify(() => builtRows().some(row => !row.prepared), 5000, "rows are built beyond the prepared ones");
+        tryVerify(preparedRowsShowCards, 5000);
+        Clock.flush();
+        const waiting = builtRows().filter(row => !row.prepared).map(row => row.name);
+        compare(sentSince(before, "movie", waiting), 0, "a row not prepared asks nothing");
+
+        for (let step = 0; step < 400; ++step) {
+            const end = Math.max(list.originY, list.originY + list.contentHeight - list.height);
+            if (list.count === names.length && list.contentY >= end)
+                break;
+            list.contentY = Math.min(list.contentY + 120, end);
+            waitForItemPolished(list);
+            tryVerify(preparedRowsShowCards, 5000);
+        }
+        compare(list.count, names.length, "the scroll reached every name");
+        Clock.flush();
+        for (const name of names)
+            compare(sentSince(before, "movie", [name]), 1, name + " was asked for once");
+    }
+
     function test_aWindowMadeTallerGrowsTheList() {
         serve(40);
         const tab = makeTab(800);

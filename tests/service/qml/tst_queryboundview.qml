@@ -147,6 +147,37 @@ Item {
             compare(TestService.madeCount, before + 1)
         }
 
+        // An inactive view asks nothing and shows loading; made active it watches as any view, and made inactive
+        // again it closes its watch (an answer still on its way reaches it no more).
+        function test_aViewAsksOnlyWhileActive() {
+            const before = TestService.madeCount
+            const tree = createTemporaryObject(treeComponent, root, { movieName: "Waiting" })
+            tree.view.active = false
+            TestService.flush()
+            tryCompare(tree.innerView.outcome, "source", "network")
+            compare(TestService.madeCount, before + 1, "only the inner view asked")
+            verify(tree.view.outcome.isLoading)
+            compare(tree.view.client, null)
+
+            tree.view.active = true
+            tryCompare(tree.view.outcome, "source", "network")
+            compare(tree.view.outcome.data.movie.movie_name, "Waiting")
+            compare(TestService.madeCount, before + 2)
+
+            TestService.setStalling(true)
+            tree.view.variables = { movieName: "Stalled" }
+            TestService.flush()
+            compare(TestService.madeCount, before + 3)
+            tryCompare(TestService, "heldCount", 1)
+            tree.view.active = false
+            TestService.flush()
+            verify(tree.view.outcome.isLoading)
+            TestService.releaseHeld()
+            tryVerify(() => TestService.cacheHolds(root.movieDocument, { movieName: "Stalled" }), 5000)
+            TestService.flush()
+            verify(tree.view.outcome.isLoading, "the closed watch delivered nothing")
+        }
+
         function test_delegatesFindTheHolderThroughTheirList() {
             const before = TestService.madeCount
             const tree = createTemporaryObject(listComponent, root)
