@@ -54,6 +54,10 @@ void GrowingListState::setScrollController(QQuickItem *list)
         for (const char *change :
             { SIGNAL(contentYChanged()), SIGNAL(contentHeightChanged()), SIGNAL(heightChanged()) })
             connect(m_scrollController, change, this, SLOT(prepareRowsNearView()));
+        // A row the list builds or drops need not change its extent; the row is placed once the list's layout is
+        // done, so it is looked at after that.
+        if (auto *content = qvariant_cast<QQuickItem *>(m_scrollController->property("contentItem")))
+            connect(content, &QQuickItem::childrenChanged, this, &GrowingListState::schedulePreparing);
         prepareRowsNearView();
     }
     emit scrollControllerChanged();
@@ -66,6 +70,20 @@ void GrowingListState::setPreparedBeyondView(qreal distance)
     m_preparedBeyondView = distance;
     emit preparedBeyondViewChanged();
     prepareRowsNearView();
+}
+
+void GrowingListState::schedulePreparing()
+{
+    if (m_preparingPending)
+        return;
+    m_preparingPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_preparingPending = false;
+            prepareRowsNearView();
+        },
+        Qt::QueuedConnection);
 }
 
 void GrowingListState::prepareRowsNearView()

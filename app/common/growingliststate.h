@@ -73,6 +73,7 @@ private:
     bool withinBand() const;
     void grow();
     void scheduleRebuild();
+    void schedulePreparing();
 
     Kind m_kind;
     int m_visibleCount = initialCount;
@@ -81,6 +82,7 @@ private:
     qsizetype m_nameCount = 0;
     qreal m_preparedBeyondView = 320;
     bool m_rebuildPending = false;
+    bool m_preparingPending = false;
 };
 
 } // namespace tessarine

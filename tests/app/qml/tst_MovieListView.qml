@@ -241,7 +241,7 @@ TestCase {
         const tab = createTemporaryObject(tabComponent, testCase, {
             width: 480, height: 800, client: Catalogue.newClient(testCase) });
         const growing = findChild(tab.view, "growingList");
-        growing.preparedBeyondView = 50;
+        growing.preparedBeyondView = 0;
         growing.keptBeyondPrepared = 4000;
         const list = listOf(tab);
         const builtRows = () => {
@@ -254,20 +254,22 @@ TestCase {
         };
         const preparedRowsShowCards = () => builtRows().every(row => !row.prepared || findChild(row, "movieCard"));
 
-        tryVerify(() => builtRows().some(row => !row.prepared), 5000, "rows are built beyond the prepared ones");
-        tryVerify(preparedRowsShowCards, 5000);
-        Clock.flush();
-        const waiting = builtRows().filter(row => !row.prepared).map(row => row.name);
-        compare(sentSince(before, "movie", waiting), 0, "a row not prepared asks nothing");
-
+        // Each growth at the end adds rows below the view: built, and waiting until the scroll comes to them.
+        let sawWaiting = false;
         for (let step = 0; step < 400; ++step) {
+            tryVerify(preparedRowsShowCards, 5000);
+            Clock.flush();
+            const waiting = builtRows().filter(row => !row.prepared).map(row => row.name);
+            sawWaiting = sawWaiting || waiting.length > 0;
+            compare(sentSince(before, "movie", waiting), 0, "a row not prepared asks nothing");
             const end = Math.max(list.originY, list.originY + list.contentHeight - list.height);
-            if (list.count === names.length && list.contentY >= end)
+            const last = list.itemAtIndex(names.length - 1);
+            if (last && last.prepared && findChild(last, "movieCard") && list.contentY >= end)
                 break;
             list.contentY = Math.min(list.contentY + 120, end);
             waitForItemPolished(list);
-            tryVerify(preparedRowsShowCards, 5000);
         }
+        verify(sawWaiting, "rows were built beyond the prepared ones");
         compare(list.count, names.length, "the scroll reached every name");
         Clock.flush();
         for (const name of names)

@@ -19,9 +19,11 @@ Item {
             property alias inner: inner
             property alias innerView: innerView
             property string movieName: "Alpha"
+            property bool viewActive: true
             client: TestService.client
             QueryBoundView {
                 id: view
+                active: viewActive
                 document: root.movieDocument
                 variables: ({ movieName: movieName })
             }
@@ -151,15 +153,14 @@ Item {
         // again it closes its watch (an answer still on its way reaches it no more).
         function test_aViewAsksOnlyWhileActive() {
             const before = TestService.madeCount
-            const tree = createTemporaryObject(treeComponent, root, { movieName: "Waiting" })
-            tree.view.active = false
+            const tree = createTemporaryObject(treeComponent, root, { movieName: "Waiting", viewActive: false })
             TestService.flush()
             tryCompare(tree.innerView.outcome, "source", "network")
             compare(TestService.madeCount, before + 1, "only the inner view asked")
             verify(tree.view.outcome.isLoading)
             compare(tree.view.client, null)
 
-            tree.view.active = true
+            tree.viewActive = true
             tryCompare(tree.view.outcome, "source", "network")
             compare(tree.view.outcome.data.movie.movie_name, "Waiting")
             compare(TestService.madeCount, before + 2)
@@ -169,7 +170,7 @@ Item {
             TestService.flush()
             compare(TestService.madeCount, before + 3)
             tryCompare(TestService, "heldCount", 1)
-            tree.view.active = false
+            tree.viewActive = false
             TestService.flush()
             verify(tree.view.outcome.isLoading)
             TestService.releaseHeld()
