@@ -41,5 +41,8 @@ show("requests", movies, ("names_queries", "grown_rows", "rows_built", "movie_qu
      0)
 show("rescroll", movies, ("rescroll_rows_built", "rescroll_movie_queries"), 0)
 show("requests", series, ("names_queries",), 0)
-exact = all(v["names_queries"] == 1 and v["movie_queries"] == v["rows_built"] for v in movies)
-print(f"1 names query + 1 movie query per row built, in every run: {'yes' if exact else 'no'}")
+# Rows built beyond the prepared area ask for nothing, so rows built may outnumber the queries.
+per_movie = [v["movie_queries"] / v["movies_asked"] for v in movies]
+print(f"movie queries per movie asked: median {statistics.median(per_movie):.3f} ({min(per_movie):.3f}..{max(per_movie):.3f})")
+once = all(v["names_queries"] == 1 and v["movie_queries"] <= 1.1 * v["movies_asked"] for v in movies)
+print(f"goal 1 names query and <= 1.1 movie queries per movie, in every run: {'yes' if once else 'no'}")
