@@ -449,6 +449,10 @@ export async function startStandin({
   };
   const makeServer = () => {
     const server = https.createServer({ cert: tls.cert, key: tls.key }, handler);
+    // The program sends each request once, never again, so a connection this side closes for idleness just as the
+    // program sends on it fails that request. Node closes an idle one after 5 s, which a busy machine hit; ten
+    // minutes outlasts any pause of a test or of someone browsing.
+    server.keepAliveTimeout = 10 * 60_000;
     servers.push(server);
     return server;
   };
