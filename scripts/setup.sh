@@ -9,6 +9,8 @@ apt_packages=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-l10n-tools
   libqt6svg6 qt6-qpa-plugins
+  # Pictures in every common format a CDN serves: WebP, TIFF, TGA, WBMP, ICNS, MNG beside Qt's built-in readers.
+  qt6-image-formats-plugins
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
@@ -16,8 +18,9 @@ apt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
-  # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened.
-  woff2
+  # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened; a family's scripts,
+  # split into files of their own in the package, are merged into one file per weight (pyftmerge).
+  woff2 fonttools
   # The desktop files: icons drawn at build time, entry and metainfo checked by the package test; the package's
   # dependencies are computed by dpkg-shlibdeps (dpkg-dev).
   librsvg2-bin desktop-file-utils appstream dpkg-dev
