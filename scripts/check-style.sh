@@ -50,26 +50,17 @@ tidy() {
   rm -f "$log"
 }
 
-# QML files that another branch is reworking (the lists' growth) and that still need the changes named in that work:
-# their qmllint warnings are printed but fail nothing until it lands. Empty this when it does.
-qmllint_pending='app/common/GrowingList\.qml|app/card/[A-Za-z]+\.qml|app/series/[A-Za-z]+\.qml|app/movies/MovieListView\.qml'
-
 qmllint() {
   [ -f "$build/build.ninja" ] || fail "$build is not configured: configure the dev preset first"
-  local log warned fatal
+  local log
   log=$(mktemp)
-  # qmllint fails its target on any warning, so its output, not its status, tells a finding from a failure to run.
-  if cmake --build "$build" --target all_qmllint >"$log" 2>&1; then
+  # qmllint fails its target on any warning; what it printed is the finding.
+  if ! cmake --build "$build" --target all_qmllint >"$log" 2>&1; then
+    grep -vE '^\[[0-9]+/[0-9]+\]|^ninja: build stopped' "$log" >&2
     rm -f "$log"
-    return
+    fail "qmllint found the faults above"
   fi
-  warned=$(grep -oE "^(Warning|Info|Error): $root/[^:]+" "$log" | sed -E "s#^[A-Za-z]+: $root/##" | sort -u || true)
-  grep -vE '^\[[0-9]+/[0-9]+\]|^ninja: build stopped' "$log" >&2
   rm -f "$log"
-  [ -n "$warned" ] || fail "qmllint did not run"
-  fatal=$(grep -vxE "$qmllint_pending" <<<"$warned" || true)
-  [ -z "$fatal" ] || fail "qmllint found the faults above in: $(echo $fatal)"
-  echo "check-style: the qmllint warnings above are all in files the lists' growth work is changing: $(echo $warned)" >&2
 }
 
 step clang-format format

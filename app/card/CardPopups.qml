@@ -1,7 +1,8 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
+// For the attached Overlay, which this file reads off other items; qmllint counts no such use.
+import QtQuick.Controls // qmllint disable unused-imports
 
 // Makes the popups a card opens. A popup made from the card's own components would stop working the moment
 // the card goes, which a list may do at any time (a row dropped, an error answer, a changed list of names);

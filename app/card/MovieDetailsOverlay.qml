@@ -52,6 +52,9 @@ Popup {
         color: Qt.rgba(0, 0, 0, 204 / 255)
     }
 
+    // qmllint disable unqualified
+    // This component is made only in this file's context, so its use of its ids is sound; Qt 6.4 has no way to declare a
+    // component bound to its file, and qmllint takes every such use for unqualified.
     Component {
         id: fullScreenComponent
 
@@ -65,9 +68,13 @@ Popup {
             }
         }
     }
+    // qmllint enable unqualified
 
     // The column keeps its sizes and gaps; where it is taller than the window (a wide, low window gives a tall
     // carousel) it scrolls, by wheel or drag, and the keyboard's focus brings what it reaches into view.
+    // qmllint disable deferred-property-id
+    // Named content is made with the popup rather than deferred, which is what qmllint warns of and what the overlay
+    // wants: it has no other content to defer to.
     contentItem: Flickable {
         id: scroller
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Tessarine
 
 // A movie card: the first picture and the title, either of which opens the details overlay; a long

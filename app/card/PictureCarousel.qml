@@ -106,15 +106,16 @@ PathView {
 
     delegate: PictureElement {
         required property int index
+        readonly property PictureCarousel carousel: PathView.view as PictureCarousel
         // How many pages this one lies from the scroll position.
-        readonly property real distance: (x + width / 2 - view.width / 2) / view.pageWidth
+        readonly property real distance: (x + width / 2 - carousel.width / 2) / carousel.pageWidth
 
         objectName: "page" + index
-        width: view.pageWidth
-        height: view.height
-        source: carouselState.pictureAt(index)
-        description: view.pageName(index)
-        scale: carouselState.pageScale(distance)
-        onLongPressed: view.fullScreenRequested(source)
+        width: carousel.pageWidth
+        height: carousel.height
+        source: carousel.carouselState.pictureAt(index)
+        description: carousel.pageName(index)
+        scale: carousel.carouselState.pageScale(distance)
+        onLongPressed: carousel.fullScreenRequested(source)
     }
 }

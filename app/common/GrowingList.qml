@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Tessarine
 
 // The content of a tab that lists names (Movies, Series): one of four things, as its state says. The list
@@ -18,6 +17,9 @@ Item {
         sourceComponent: [errorText, accessing, empty, rowList][growingList.listState.content]
     }
 
+    // qmllint disable unqualified
+    // These components load only in this file's loader, in this file's context, so their use of its ids is sound;
+    // Qt 6.4 has no way to declare a component bound to its file, and qmllint takes every such use for unqualified.
     Component {
         id: errorText
 
@@ -91,4 +93,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

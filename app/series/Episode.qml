@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Tessarine
 import Tessarine.Service
 
@@ -30,6 +29,9 @@ Item {
         sourceComponent: [spinner, errorText, unavailable, card][episodeState.content]
     }
 
+    // qmllint disable unqualified
+    // These components load only in this file's context, so their use of its ids is sound; Qt 6.4 has no way to declare a
+    // component bound to its file, and qmllint takes every such use for unqualified.
     Component {
         id: spinner
 
@@ -66,4 +68,5 @@ Item {
             movieRecord: episodeState.entry
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Tessarine
 
 // A series card: the title (a tap, or Enter or Space on it) opens and closes the episodes; an open card
@@ -65,7 +64,7 @@ Column {
             model: cardState.episodes
 
             Episode {
-                width: card.width
+                width: parent.width
             }
         }
 
@@ -76,6 +75,9 @@ Column {
         }
     }
 
+    // qmllint disable unqualified
+    // These components load only in this file's context, so their use of its ids is sound; Qt 6.4 has no way to declare a
+    // component bound to its file, and qmllint takes every such use for unqualified.
     Component {
         id: pauseSpinner
 
@@ -94,4 +96,5 @@ Column {
             onClicked: cardState._loadMoreChildren()
         }
     }
+    // qmllint enable unqualified
 }

@@ -27,11 +27,15 @@ Item {
 
         width: parent.width
         rowState: seriesState
+        // qmllint disable unqualified
+        // The card loads only in this file's context, so its use of this file's ids is sound; Qt 6.4 has no way to
+        // declare a component bound to its file, and qmllint takes every such use for unqualified.
         card: Component {
             SeriesDetailsWidget {
                 seriesName: seriesState.seriesName
                 childNames: seriesState.childNames
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -14,7 +14,8 @@ namespace tessarine {
 class SeriesDetailsWidgetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList childNames READ childNames WRITE setChildNames NOTIFY childNamesChanged)
+    // Spelled as QML spells list<string>, which qmllint does not take for QStringList.
+    Q_PROPERTY(QList<QString> childNames READ childNames WRITE setChildNames NOTIFY childNamesChanged)
     Q_PROPERTY(bool _isExpanded READ isExpanded NOTIFY changed)
     Q_PROPERTY(int _visibleChildCount READ visibleChildCount NOTIFY changed)
     Q_PROPERTY(bool _isLoadingMore READ isLoadingMore NOTIFY changed)
