@@ -11,19 +11,19 @@ Item {
     // The picture on show is decoded on the UI thread when it has to be in the very next frame.
     property bool asynchronous: true
     readonly property int status: _shown.status
-    readonly property size sourceSize: _shown.sourceSize
+    readonly property size sourceSize: Qt.size(_shown.sourceSize.width, _shown.sourceSize.height)
 
     property Image _shown: first
     readonly property Image _next: _shown === first ? second : first
 
     function _holds(image) {
-        return image.source.toString() === source.toString() && image.sourceSize.width === Math.round(decodeSize.width)
+        return String(image.source) === String(source) && image.sourceSize.width === Math.round(decodeSize.width)
                 && image.sourceSize.height === Math.round(decodeSize.height);
     }
 
     // Called whenever the source or the size changes, in whichever order their bindings come.
     function _load() {
-        if (source.toString() === "") {
+        if (String(source) === "") {
             first.source = "";
             second.source = "";
             return;
@@ -32,7 +32,7 @@ Item {
             return;
         if (_holds(_shown)) {
             _next.source = "";
-        } else if (_shown.status === Image.Ready && _shown.source.toString() === source.toString()) {
+        } else if (_shown.status === Image.Ready && String(_shown.source) === String(source)) {
             _next.sourceSize = decodeSize;
             _next.source = source;
         } else {
@@ -65,6 +65,8 @@ Item {
         horizontalAlignment: Image.AlignHCenter
         verticalAlignment: Image.AlignVCenter
         onStatusChanged: background._takeOver(first)
+        // Whoever shows the picture names it.
+        Accessible.ignored: true
     }
 
     Image {
@@ -77,5 +79,7 @@ Item {
         horizontalAlignment: Image.AlignHCenter
         verticalAlignment: Image.AlignVCenter
         onStatusChanged: background._takeOver(second)
+        // Whoever shows the picture names it.
+        Accessible.ignored: true
     }
 }

@@ -20,9 +20,14 @@ HorizontalDragDetector {
 
     // While the screen lays itself out the tab passes through dozens of sizes in one turn of the event loop; only the
     // last one is handed on, and the state decides when the pictures follow it.
-    function _handOnSize() {
-        systemState.tabResized(Qt.size(width, height), _picturesWanted);
+    property size _tabSize
+
+    Binding on _tabSize {
+        value: Qt.size(systemInfo.width, systemInfo.height)
+        delayed: true
     }
+
+    on_TabSizeChanged: systemState.tabResized(_tabSize, _picturesWanted)
 
     // Once data and the tab's size are both known before its first frame, whichever comes last.
     function _showPictureInTheFirstFrame() {
@@ -34,18 +39,9 @@ HorizontalDragDetector {
         systemState.tabResized(Qt.size(width, height), false);
     }
 
-    Component.onCompleted: {
-        _handOnSize();
-        _showPictureInTheFirstFrame();
-    }
-    onWidthChanged: {
-        Qt.callLater(_handOnSize);
-        _showPictureInTheFirstFrame();
-    }
-    onHeightChanged: {
-        Qt.callLater(_handOnSize);
-        _showPictureInTheFirstFrame();
-    }
+    Component.onCompleted: _showPictureInTheFirstFrame()
+    onWidthChanged: _showPictureInTheFirstFrame()
+    onHeightChanged: _showPictureInTheFirstFrame()
 
     Connections {
         target: systemState
