@@ -1,3 +1,4 @@
+#include "app/common/appservices.h"
 #include "app/common/networkpicture.h"
 #include "app/common/picturefetch.h"
 #include "app/common/pictureloader.h"
@@ -12,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +185,38 @@ private slots:
         const auto kept = watch(last.loader.fetch(address(cdn, "a1")));
         QCOMPARE(phaseOf(kept), PictureFetch::Phase::Ready);
         QCOMPARE(kept->imageSize, QSize(80, 60));
+    }
+
+    // On screen: the cached copy shows first, then gives way to the server's newer picture.
+    void aPictureOnScreenTakesTheNewerPicture()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.setCacheControl({});
+        QTemporaryDir cacheFolder;
+        {
+            Run first(cdn.base(), cacheFolder.path());
+            QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        }
+        cdn.setPictureSize("a1", 80, 60);
+        cdn.stall("a1");
+        Run next(cdn.base(), cacheFolder.path());
+        QQmlEngine engine;
+        AppServices::Parts parts;
+        parts.pictures = &next.loader;
+        AppServices services(parts);
+        AppServices::provide(engine, services);
+        NetworkPicture picture;
+        QQmlEngine::setContextForObject(&picture, engine.rootContext());
+        picture.setSource(address(cdn, "a1"));
+        static_cast<QQmlParserStatus &>(picture).componentComplete();
+        QTRY_COMPARE(picture.status(), NetworkPicture::Ready);
+        QCOMPARE(picture.naturalSize(), QSizeF(40, 30));
+        QSignalSpy changed(&picture, &NetworkPicture::statusChanged);
+        QTRY_COMPARE(cdn.requestsFor("a1"), 2);
+        cdn.releaseStalled();
+        QTRY_COMPARE(picture.naturalSize(), QSizeF(80, 60));
+        QCOMPARE(picture.status(), NetworkPicture::Ready);
+        QCOMPARE(changed.size(), 1);
     }
 
     // A cached answer that is no picture (the CDN once sent bytes of another kind) is replaced from the server.
