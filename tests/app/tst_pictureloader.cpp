@@ -61,7 +61,8 @@ std::shared_ptr<Ending> watch(PictureFetch *fetch)
 
 PictureFetch::Phase phaseOf(const std::shared_ptr<Ending> &ending)
 {
-    if (!QTest::qWaitFor([&] { return ending->phase.has_value(); }, 10000))
+    // Only a ceiling: a fetch that reads its cap of 32 MiB over TLS under the sanitizers took 14 s on a busy machine.
+    if (!QTest::qWaitFor([&] { return ending->phase.has_value(); }, 60000))
         qFatal("a picture fetch never ended");
     return *ending->phase;
 }

@@ -37,7 +37,7 @@ async function walkOnto(desktop, area, what) {
   const before = desktop.pixels(area);
   desktop.key('Tab');
   // The focus shows as an outline or Material's shade: dozens of pixels of the stop's own area change.
-  await until(`the focus shown on ${what}`, () => changedPixels(before, desktop.pixels(area)) > 40, 10_000);
+  await until(`the focus shown on ${what}`, () => changedPixels(before, desktop.pixels(area)) > 40);
 }
 
 for (const backend of ['default', 'software']) {
@@ -96,7 +96,6 @@ for (const backend of ['default', 'software']) {
           const opened = desktop.openedUrls().filter((url) => url.startsWith(`${ORIGIN}/web/cdn/subdir1/`));
           return opened.length > 0 && opened;
         },
-        20_000,
       );
       assert.equal(new URL(address).searchParams.get('moviename'), first.movie_name);
       passed = true;
