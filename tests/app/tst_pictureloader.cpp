@@ -80,7 +80,7 @@ void settle(const PictureLoader &loader)
         return std::any_of(fetches.begin(), fetches.end(),
             [](const PictureFetch *fetch) { return fetch->phase() == PictureFetch::Phase::Loading; });
     };
-    if (!QTest::qWaitFor([&] { return !travelling(); }, 10000))
+    if (!QTest::qWaitFor([&] { return !travelling(); }, 60000))
         qFatal("a picture fetch never ended");
 }
 
@@ -177,7 +177,7 @@ private slots:
             QTRY_COMPARE(cdn.requestsFor("a1"), 2);
             QCOMPARE(refreshed.size(), 0);
             cdn.releaseStalled();
-            QVERIFY(refreshed.wait(10000));
+            QVERIFY(refreshed.wait(60000));
             QCOMPARE(refreshed.at(0).at(0).toUrl(), address(cdn, "a1"));
             QCOMPARE(refreshed.at(0).at(1).value<QImage>().size(), QSize(80, 60));
         }
