@@ -76,6 +76,16 @@ foreach(family Pacifico ProtestRevolution ProtestRiot)
     list(APPEND asset_pairs "${vendor}/@fontsource/${package}/LICENSE|assets/fonts/${family}/LICENSE")
 endforeach()
 
+# Every font file in a family's folder is loaded, so one that an earlier layout of this build tree left there would
+# hide the current file of its weight: what the build no longer makes goes.
+file(GLOB_RECURSE fonts_present "${TESSARINE_ASSETS_OUTPUT}/assets/fonts/*.ttf")
+if(font_outputs)
+    list(REMOVE_ITEM fonts_present ${font_outputs})
+endif()
+if(fonts_present)
+    file(REMOVE ${fonts_present})
+endif()
+
 foreach(icon "filled/settings" "round/storage" "filled/download" "filled/search" "filled/error")
     get_filename_component(name "${icon}" NAME)
     list(APPEND asset_pairs "${vendor}/@material-design-icons/svg/${icon}.svg|assets/icons/${name}.svg")
