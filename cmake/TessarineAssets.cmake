@@ -4,7 +4,7 @@
 set(TESSARINE_ASSETS_OUTPUT "${CMAKE_BINARY_DIR}/app")
 set(TESSARINE_INSTALLED_ASSETS_PARENT "${CMAKE_INSTALL_DATADIR}/tessarine")
 set(vendor "${PROJECT_SOURCE_DIR}/assets/vendor/node_modules")
-if(NOT EXISTS "${vendor}/@fontsource/merriweather/package.json")
+if(NOT EXISTS "${vendor}/@expo-google-fonts/merriweather/package.json")
     message(FATAL_ERROR "Fonts and icons are missing: run scripts/setup.sh first (it installs assets/vendor)")
 endif()
 
@@ -13,38 +13,78 @@ foreach(picture asset1.jpg asset3.png asset4.png car2.jpg car3.jpg)
     list(APPEND asset_pairs "${PROJECT_SOURCE_DIR}/assets/${picture}|assets/${picture}")
 endforeach()
 
-# Each family: the folder the program knows it by, its npm package, the weights it ships.
-set(Merriweather_package merriweather)
-# Views ask for weight 200 (served by the lightest file, 300) and the regular weight.
-set(Merriweather_weights 300 400)
+# Fonts: one TrueType file for each family and weight the views use, holding every script the family has, so a
+# title in any Latin, Cyrillic or Vietnamese letters stays in its family. Two files of one family and weight would
+# hide each other in Qt's font database, so each weight must be one file; and the plain TrueType form spares the
+# program the WOFF2 decoding that FreeType repeats each time a size of a face is opened (16 ms for
+# ProtestRevolution's title on the first frame).
+set(font_outputs "")
+
+# Merriweather comes whole, as its designers publish it, one file per weight: its licence reserves the family's
+# name for unmodified files. Views ask for 200 (served by the lightest file, 300), the regular weight and bold.
+set(merriweather "${vendor}/@expo-google-fonts/merriweather")
+foreach(weight 300Light 400Regular 700Bold)
+    set(output "${TESSARINE_ASSETS_OUTPUT}/assets/fonts/Merriweather/Merriweather_${weight}.ttf")
+    add_custom_command(OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${merriweather}/${weight}/Merriweather_${weight}.ttf" "${output}"
+        DEPENDS "${merriweather}/${weight}/Merriweather_${weight}.ttf" VERBATIM)
+    list(APPEND font_outputs "${output}")
+    install(FILES "${output}" DESTINATION "${TESSARINE_INSTALLED_ASSETS_PARENT}/assets/fonts/Merriweather")
+endforeach()
+list(APPEND asset_pairs "${merriweather}/LICENSE_FONT|assets/fonts/Merriweather/LICENSE")
+
+# The other families come split by script as WOFF2 files; each weight's scripts are decoded and merged back into
+# one file here. Their math and symbol subsets hold no letters and stay out.
 set(Pacifico_package pacifico)
 set(Pacifico_weights 400)
+set(Pacifico_scripts latin latin-ext cyrillic cyrillic-ext vietnamese)
 set(ProtestRevolution_package protest-revolution)
 set(ProtestRevolution_weights 400)
+set(ProtestRevolution_scripts latin latin-ext vietnamese)
 set(ProtestRiot_package protest-riot)
 set(ProtestRiot_weights 400)
-# The packages carry WOFF2 only. FreeType decodes a WOFF2 face afresh each time a size of it is opened (16 ms for
-# ProtestRevolution's title on the first frame), so the program gets the plain TrueType fonts, decoded here once.
+set(ProtestRiot_scripts latin latin-ext vietnamese)
 find_program(TESSARINE_WOFF2_DECOMPRESS woff2_decompress REQUIRED)
-set(font_outputs "")
-foreach(family Merriweather Pacifico ProtestRevolution ProtestRiot)
+find_program(TESSARINE_FONT_MERGE pyftmerge REQUIRED)
+foreach(family Pacifico ProtestRevolution ProtestRiot)
     set(package ${${family}_package})
     foreach(weight IN LISTS ${family}_weights)
-        # Latin covers the program's own texts; every further file costs start-up time.
-        set(stem "${package}-latin-${weight}-normal")
-        # woff2_decompress writes its output beside its input, so it works on a copy in a staging folder.
-        set(staged "${CMAKE_BINARY_DIR}/fonts-woff2/${stem}.woff2")
-        set(output "${TESSARINE_ASSETS_OUTPUT}/assets/fonts/${family}/${stem}.ttf")
+        set(staging "${CMAKE_BINARY_DIR}/fonts-woff2/${package}-${weight}")
+        set(decode_commands "")
+        set(decoded "")
+        set(sources "")
+        # Latin first: where scripts share a character, the first file's glyph is kept.
+        foreach(script IN LISTS ${family}_scripts)
+            set(stem "${package}-${script}-${weight}-normal")
+            set(source "${vendor}/@fontsource/${package}/files/${stem}.woff2")
+            # woff2_decompress writes its output beside its input, so it works on a copy in the staging folder.
+            list(APPEND decode_commands
+                COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${staging}/${stem}.woff2"
+                COMMAND "${TESSARINE_WOFF2_DECOMPRESS}" "${staging}/${stem}.woff2")
+            list(APPEND decoded "${staging}/${stem}.ttf")
+            list(APPEND sources "${source}")
+        endforeach()
+        set(output "${TESSARINE_ASSETS_OUTPUT}/assets/fonts/${family}/${package}-${weight}-normal.ttf")
         add_custom_command(OUTPUT "${output}"
-            COMMAND ${CMAKE_COMMAND} -E copy "${vendor}/@fontsource/${package}/files/${stem}.woff2" "${staged}"
-            COMMAND "${TESSARINE_WOFF2_DECOMPRESS}" "${staged}"
-            COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/fonts-woff2/${stem}.ttf" "${output}"
-            DEPENDS "${vendor}/@fontsource/${package}/files/${stem}.woff2" VERBATIM)
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${staging}"
+            ${decode_commands}
+            COMMAND "${TESSARINE_FONT_MERGE}" "--output-file=${output}" ${decoded}
+            DEPENDS ${sources} VERBATIM)
         list(APPEND font_outputs "${output}")
         install(FILES "${output}" DESTINATION "${TESSARINE_INSTALLED_ASSETS_PARENT}/assets/fonts/${family}")
     endforeach()
     list(APPEND asset_pairs "${vendor}/@fontsource/${package}/LICENSE|assets/fonts/${family}/LICENSE")
 endforeach()
+
+# Every font file in a family's folder is loaded, so one that an earlier layout of this build tree left there would
+# hide the current file of its weight: what the build no longer makes goes.
+file(GLOB_RECURSE fonts_present "${TESSARINE_ASSETS_OUTPUT}/assets/fonts/*.ttf")
+if(font_outputs)
+    list(REMOVE_ITEM fonts_present ${font_outputs})
+endif()
+if(fonts_present)
+    file(REMOVE ${fonts_present})
+endif()
 
 # The icons are drawn here, at the size the views show them (24) and twice that for a scale factor of 2 (Qt Quick
 # takes the "@2x" file there): drawing SVG at run time cost the first frame the SVG plugin and a drawing per icon.
@@ -61,6 +101,12 @@ function(tessarine_draw_svg drawing output size)
         DEPENDS "${drawing}" VERBATIM)
 endfunction()
 set(icon_outputs "")
+# The icons were once copied here as SVG; a build tree that still holds them would package what the program no
+# longer reads.
+file(GLOB icons_drawn_before "${TESSARINE_ASSETS_OUTPUT}/assets/icons/*.svg")
+if(icons_drawn_before)
+    file(REMOVE ${icons_drawn_before})
+endif()
 foreach(icon "filled/settings" "round/storage" "filled/download" "filled/search" "filled/error")
     get_filename_component(name "${icon}" NAME)
     set(drawing "${vendor}/@material-design-icons/svg/${icon}.svg")
@@ -86,6 +132,7 @@ foreach(pair IN LISTS asset_pairs)
         DEPENDS "${source}" VERBATIM)
     list(APPEND asset_outputs "${output}")
     get_filename_component(folder "${destination}" DIRECTORY)
-    install(FILES "${source}" DESTINATION "${TESSARINE_INSTALLED_ASSETS_PARENT}/${folder}")
+    get_filename_component(name "${destination}" NAME)
+    install(FILES "${source}" DESTINATION "${TESSARINE_INSTALLED_ASSETS_PARENT}/${folder}" RENAME "${name}")
 endforeach()
 add_custom_target(tessarine_assets ALL DEPENDS ${asset_outputs} ${font_outputs} ${icon_outputs})

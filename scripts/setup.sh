@@ -18,8 +18,9 @@ apt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
-  # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened.
-  woff2
+  # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened; a family's scripts,
+  # split into files of their own in the package, are merged into one file per weight (pyftmerge).
+  woff2 fonttools
   # The desktop files: icons drawn at build time, entry and metainfo checked by the package test; the package's
   # dependencies are computed by dpkg-shlibdeps (dpkg-dev).
   librsvg2-bin desktop-file-utils appstream dpkg-dev

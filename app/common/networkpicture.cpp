@@ -93,6 +93,8 @@ void NetworkPicture::load()
         setStatus(Error);
         return;
     }
+    // A picture shown from the disk cache may be replaced by the server's newer one while it is on screen.
+    connect(loader, &PictureLoader::refreshed, this, &NetworkPicture::takeRefreshed, Qt::UniqueConnection);
     m_fetch = loader->fetch(
         m_source, m_diskCache ? PictureLoader::Storage::DiskCache : PictureLoader::Storage::NetworkOnly);
     connect(m_fetch, &PictureFetch::progressed, this, &NetworkPicture::takeProgress);
@@ -112,14 +114,34 @@ void NetworkPicture::takeProgress()
 
 void NetworkPicture::takeResult()
 {
-    if (m_fetch->phase() == PictureFetch::Phase::Ready) {
-        m_image = m_fetch->image();
-        setImplicitSize(m_image.width(), m_image.height());
-    }
-    const Status status = m_fetch->phase() == PictureFetch::Phase::Ready ? Ready : Error;
+    const bool ready = m_fetch->phase() == PictureFetch::Phase::Ready;
+    const QImage picture = ready ? m_fetch->image() : QImage();
     m_fetch = nullptr;
+    showPicture(picture);
+}
+
+void NetworkPicture::takeRefreshed(const QUrl &address, const QImage &picture)
+{
+    if (address != m_source || !m_diskCache)
+        return;
+    // The server's newer picture wins over a cached copy still being read.
+    if (m_fetch)
+        disconnect(m_fetch, nullptr, this, nullptr);
+    m_fetch = nullptr;
+    showPicture(picture);
+}
+
+void NetworkPicture::showPicture(const QImage &picture)
+{
+    const bool replacing = m_status == Ready && !picture.isNull();
+    m_image = picture;
+    if (!m_image.isNull())
+        setImplicitSize(m_image.width(), m_image.height());
     updatePaintedRect();
-    setStatus(status);
+    setStatus(m_image.isNull() ? Error : Ready);
+    // The natural size is announced with the status, which stays Ready when one picture replaces another.
+    if (replacing)
+        emit statusChanged();
     update();
 }
 

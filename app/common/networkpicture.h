@@ -79,6 +79,9 @@ private:
     void load();
     void takeProgress();
     void takeResult();
+    void takeRefreshed(const QUrl &address, const QImage &picture);
+    // Shows `picture`, or the error icon when it is null.
+    void showPicture(const QImage &picture);
     void setStatus(Status status);
     void updatePaintedRect();
 

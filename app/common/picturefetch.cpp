@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPictures, "tessarine.app.pictures", QtInfoMsg)
 
@@ -25,20 +26,28 @@ QImage decode(const QByteArray &bytes)
 }
 } // namespace
 
-PictureFetch::PictureFetch(QNetworkReply *reply, QObject *parent)
+PictureFetch::PictureFetch(
+    QNetworkReply *reply, Purpose purpose, std::function<QNetworkReply *()> fallback, QObject *parent)
     : QObject(parent)
-    , m_reply(reply)
-    , m_reader(new BoundedReader(*reply, maxPictureBytes))
+    , m_purpose(purpose)
+    , m_fallback(std::move(fallback))
 {
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (m_reader->tooLong())
+    connect(&m_decoding, &QFutureWatcher<QImage>::finished, this, &PictureFetch::decoded);
+    follow(reply);
+}
+
+void PictureFetch::follow(QNetworkReply *reply)
+{
+    m_reply = reply;
+    m_reader = new BoundedReader(*reply, maxPictureBytes);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (reply != m_reply || m_reader->tooLong())
             return;
         m_bytesReceived = received;
         m_bytesTotal = total;
         emit progressed();
     });
-    connect(m_reply, &QNetworkReply::finished, this, &PictureFetch::downloaded);
-    connect(&m_decoding, &QFutureWatcher<QImage>::finished, this, &PictureFetch::decoded);
+    connect(reply, &QNetworkReply::finished, this, &PictureFetch::downloaded);
 }
 
 PictureFetch::~PictureFetch()
@@ -55,7 +64,11 @@ void PictureFetch::downloaded()
     const int code = verdict.status();
     if (verdict.kind() != ReplyVerdict::Kind::Answer || code < 200 || code > 299) {
         qCDebug(lcPictures) << m_reply->url() << "gave no picture:" << code << verdict.errorText();
-        finish(Phase::Failed);
+        failed();
+        return;
+    }
+    if (m_purpose == Purpose::Revalidate && m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool()) {
+        finish(Phase::Unchanged);
         return;
     }
     m_decoding.setFuture(QtConcurrent::run(decode, m_reader->takeBody()));
@@ -64,7 +77,22 @@ void PictureFetch::downloaded()
 void PictureFetch::decoded()
 {
     m_image = m_decoding.result();
-    finish(m_image.isNull() ? Phase::Failed : Phase::Ready);
+    if (m_image.isNull())
+        failed();
+    else
+        finish(Phase::Ready);
+}
+
+void PictureFetch::failed()
+{
+    if (!m_fallback) {
+        finish(Phase::Failed);
+        return;
+    }
+    m_bytesReceived = 0;
+    m_bytesTotal = -1;
+    emit progressed();
+    follow(std::exchange(m_fallback, nullptr)());
 }
 
 void PictureFetch::finish(Phase phase)

@@ -1,19 +1,26 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <utility>
 
 class QNetworkAccessManager;
+class QNetworkCacheMetaData;
+class QNetworkReply;
 
 namespace tessarine {
 
+class PictureCache;
 class PictureFetch;
 
 // The program's one way to load pictures: on the shared access manager (so pictures share its connection
-// limits), through a size-capped disk cache that keeps them between runs and revalidates them with their
-// ETag when they expire, decoding off the UI thread. Views use it through the NetworkPicture element.
+// limits), through a size-capped disk cache that keeps them between runs, decoding off the UI thread. A picture
+// the cache holds is shown from it without asking the server, whatever freshness the server gave it; when that
+// copy is stale and the server gave a validator (an ETag or a Last-Modified), it is revalidated in the background,
+// once a run, and a changed picture is announced by refreshed(). Views use it through the NetworkPicture element.
 class PictureLoader final : public QObject {
     Q_OBJECT
 
@@ -33,9 +40,23 @@ public:
 
     static constexpr qint64 maxCacheBytes = qint64 { 100 } * 1024 * 1024;
 
+signals:
+    // The server answered a revalidation of `address` with a picture other than the one shown from the cache.
+    void refreshed(const QUrl &address, const QImage &picture);
+
 private:
+    QNetworkReply *get(const QUrl &address, Storage storage);
+    PictureFetch *fromNetwork(const QUrl &address, Storage storage);
+    PictureFetch *fromCache(const QUrl &address);
+    void revalidateIfStale(const QNetworkCacheMetaData &metaData);
+    // Keeps `fetch` as the one travelling for `key` until it is done.
+    PictureFetch *travel(const std::pair<QUrl, bool> &key, PictureFetch *fetch);
+
     QNetworkAccessManager &m_network;
+    PictureCache *m_cache; // owned by m_network
     QHash<std::pair<QUrl, bool>, PictureFetch *> m_travelling;
+    // Addresses whose cached copy the server has given or confirmed in this run: they are not asked for again.
+    QSet<QUrl> m_confirmed;
 };
 
 } // namespace tessarine

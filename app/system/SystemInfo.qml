@@ -10,21 +10,24 @@ HorizontalDragDetector {
     objectName: "systemView"
 
     readonly property alias systemState: systemState
-    // The size the pictures are decoded at. It follows the tab once its layout has settled: while the screen lays
-    // itself out the tab passes through dozens of sizes, and each change would decode every picture again (the first
-    // time at full size).
-    property size _pictureSize
     // Whether data came before the tab's first frame (a cached answer, when the user comes back to the tab): that
     // frame shows a picture then, so the one on show is decoded at once, at the tab's size of that moment.
     property bool _dataBeforeFirstFrame: false
+    readonly property size _pictureSize: systemState.pictureSize
     // Hidden until data comes, the pictures otherwise wait for the tab's first frame.
     readonly property bool _picturesWanted: (firstFrame.shown || _dataBeforeFirstFrame) && _pictureSize.width > 0
                                             && _pictureSize.height > 0
 
-    Binding on _pictureSize {
+    // While the screen lays itself out the tab passes through dozens of sizes in one turn of the event loop; only the
+    // last one is handed on, and the state decides when the pictures follow it.
+    property size _tabSize
+
+    Binding on _tabSize {
         value: Qt.size(systemInfo.width, systemInfo.height)
         delayed: true
     }
+
+    on_TabSizeChanged: systemState.tabResized(_tabSize, _picturesWanted)
 
     // Once data and the tab's size are both known before its first frame, whichever comes last.
     function _showPictureInTheFirstFrame() {
@@ -33,7 +36,7 @@ HorizontalDragDetector {
             return;
         // In this order: the picture on show is synchronous before its source is set.
         _dataBeforeFirstFrame = true;
-        _pictureSize = Qt.size(width, height);
+        systemState.tabResized(Qt.size(width, height), false);
     }
 
     Component.onCompleted: _showPictureInTheFirstFrame()
@@ -107,7 +110,7 @@ HorizontalDragDetector {
             // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
             // "pragma ComponentBehavior: Bound" tells it otherwise).
             // qmllint disable unqualified
-            Image {
+            BackgroundPicture {
                 required property string modelData
                 required property int index
 
@@ -115,11 +118,8 @@ HorizontalDragDetector {
                 anchors.fill: parent
                 visible: index === systemState._assetIndex
                 source: systemInfo._picturesWanted ? AppServices.asset(modelData) : ""
-                sourceSize: systemInfo._pictureSize
-                fillMode: Image.PreserveAspectCrop
+                decodeSize: systemInfo._pictureSize
                 asynchronous: !(systemInfo._dataBeforeFirstFrame && index === systemState._assetIndex)
-                horizontalAlignment: Image.AlignHCenter
-                verticalAlignment: Image.AlignVCenter
                 opacity: 0.3
                 // The stop above names the picture on show.
                 Accessible.ignored: true

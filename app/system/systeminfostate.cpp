@@ -1,6 +1,8 @@
 #include "app/system/systeminfostate.h"
 
+#include "app/common/appservices.h"
 #include "app/common/wiredocument.h"
+#include "platform/timersource.h"
 #include "service/jsontext.h"
 
 #include <QJsonObject>
@@ -46,6 +48,31 @@ QString SystemInfoState::infoText() const
         return {};
     const QJsonObject &data = *outcome().data();
     return infoTextFor(data.value(QLatin1String("totalsize")), data.value(QLatin1String("version")));
+}
+
+void SystemInfoState::tabResized(const QSizeF &size, bool picturesShown)
+{
+    if (size.isEmpty())
+        return;
+    delete m_settling;
+    AppServices *services = AppServices::of(this);
+    if (!picturesShown || m_pictureSize.isEmpty() || !services) {
+        setPictureSize(size);
+        return;
+    }
+    m_settling = new QObject(this);
+    services->timers().singleShot(resizeSettleTime, m_settling, [this, size] {
+        m_settling->deleteLater();
+        setPictureSize(size);
+    });
+}
+
+void SystemInfoState::setPictureSize(const QSizeF &size)
+{
+    if (size == m_pictureSize)
+        return;
+    m_pictureSize = size;
+    emit pictureSizeChanged();
 }
 
 void SystemInfoState::changeAsset(int index)

@@ -3,8 +3,11 @@
 #include "app/common/queryboundstate.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QSizeF>
 #include <QStringList>
+#include <chrono>
 
 namespace tessarine {
 
@@ -21,6 +24,7 @@ class SystemInfoState : public tessarine::QueryBoundState {
     Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(QString infoText READ infoText NOTIFY outcomeChanged)
+    Q_PROPERTY(QSizeF pictureSize READ pictureSize NOTIFY pictureSizeChanged)
 
 public:
     // What the tab shows, tested in this order: an error, else a spinner without data, else the content.
@@ -37,18 +41,31 @@ public:
     QString errorText() const { return outcome().errorText(); }
     QString infoText() const;
 
+    // The size the background pictures are decoded at: the tab's size, taken at once until the pictures are on
+    // show and, after that, once the tab has kept one size for `resizeSettleTime`, so a window being resized does
+    // not decode the four pictures again at every step (the last decode, scaled, shows meanwhile).
+    QSizeF pictureSize() const { return m_pictureSize; }
+    Q_INVOKABLE void tabResized(const QSizeF &size, bool picturesShown);
+    static constexpr std::chrono::milliseconds resizeSettleTime { 250 };
+
     Q_INVOKABLE void changeAsset(int index);
     // The end of a horizontal drag: right goes back a picture, left goes on, cyclically; 0 or NaN nothing.
     Q_INVOKABLE void swipeEnded(qreal primaryVelocity);
 
 signals:
     void assetIndexChanged();
+    void pictureSizeChanged();
 
 protected:
     QString document() const override;
 
 private:
+    void setPictureSize(const QSizeF &size);
+
     int m_assetIndex = 0;
+    QSizeF m_pictureSize;
+    // The context of the settling wait; replaced, and so cancelled, by each further size.
+    QPointer<QObject> m_settling;
 };
 
 } // namespace tessarine

@@ -1,8 +1,14 @@
 // Posters made here rather than shipped: every id gets its own deterministic PNG (a gradient with a few
 // soft shapes, no text), in one of several sizes, landscape 16:9 or portrait, so that the app's scaling,
-// clipping and disk cache meet real variety. Avatars (ids starting with "avatar-") are square.
+// clipping and disk cache meet real variety. Avatars (ids starting with "avatar-") are square. Ids starting with
+// "webp-" get the one WebP poster shipped beside this file (320 x 180, purple #7B1FA2), as image CDNs serve that
+// format more than any other.
 import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import { deflateSync } from 'node:zlib';
+
+export const WEBP_PICTURE_PREFIX = 'webp-';
+export const WEBP_POSTER = readFileSync(new URL('poster.webp', import.meta.url));
 
 const LANDSCAPE = [
   [1280, 720],
@@ -37,6 +43,7 @@ function hsl(h, s, l) {
 
 export function pictureSize(id) {
   if (id.startsWith('avatar-')) return AVATAR;
+  if (id.startsWith(WEBP_PICTURE_PREFIX)) return [320, 180];
   const random = seededRandom(`size:${id}`);
   const table = random() < 0.6 ? LANDSCAPE : PORTRAIT;
   return table[Math.floor(random() * table.length)];

@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { execute, getOperationAST, GraphQLError, parse, validate } from 'graphql';
 import { CURRENT_VERSION, CUT_PICTURE_ID, MISSING_PICTURE_ID, SLOW_PICTURE_PREFIX } from './catalogue.js';
 import { PAGE_HEADERS, botPage, downloadPage, indexPage, signedInPage, signinPage, updatePage } from './pages.js';
-import { posterPng } from './pictures.js';
+import { WEBP_PICTURE_PREFIX, WEBP_POSTER, posterPng } from './pictures.js';
 import { rootValue, schema } from './schema.js';
 import { ControlError, StandinState, describeRule } from './state.js';
 
@@ -190,18 +190,23 @@ function handlePicture(req, res, segment, slowChunkIntervalMs) {
     throw new HttpError(400, 'the picture id is not valid percent-encoding');
   }
   if (id === MISSING_PICTURE_ID) throw new HttpError(404, 'no picture with this id');
-  const png = posterPng(id);
+  const webp = id.startsWith(WEBP_PICTURE_PREFIX);
+  const picture = webp ? WEBP_POSTER : posterPng(id);
   // A validator lets a disk cache renew an expired picture with a 304 instead of the whole body.
-  const etag = `"${createHash('sha256').update(png).digest('base64url').slice(0, 22)}"`;
-  const headers = { 'Content-Type': 'image/png', 'Cache-Control': `public, max-age=${PICTURE_MAX_AGE}`, ETag: etag };
+  const etag = `"${createHash('sha256').update(picture).digest('base64url').slice(0, 22)}"`;
+  const headers = {
+    'Content-Type': webp ? 'image/webp' : 'image/png',
+    'Cache-Control': `public, max-age=${PICTURE_MAX_AGE}`,
+    ETag: etag,
+  };
   if (req.headers['if-none-match'] === etag) {
     // No Content-Length here: a cache that merges these headers into its stored answer must keep the size.
     res.writeHead(304, headers);
     return res.end();
   }
-  if (id === CUT_PICTURE_ID) return sendCut(req, res, 200, png, headers);
-  if (id.startsWith(SLOW_PICTURE_PREFIX)) return sendSlowly(res, png, headers, slowChunkIntervalMs);
-  return send(res, 200, png, headers);
+  if (id === CUT_PICTURE_ID) return sendCut(req, res, 200, picture, headers);
+  if (id.startsWith(SLOW_PICTURE_PREFIX)) return sendSlowly(res, picture, headers, slowChunkIntervalMs);
+  return send(res, 200, picture, headers);
 }
 
 // Query values read as RFC 3986 has them: "+" is a plus sign, not a space. The app encodes every value
@@ -449,6 +454,10 @@ export async function startStandin({
   };
   const makeServer = () => {
     const server = https.createServer({ cert: tls.cert, key: tls.key }, handler);
+    // The program sends each request once, never again, so a connection this side closes for idleness just as the
+    // program sends on it fails that request. Node closes an idle one after 5 s, which a busy machine hit; ten
+    // minutes outlasts any pause of a test or of someone browsing.
+    server.keepAliveTimeout = 10 * 60_000;
     servers.push(server);
     return server;
   };

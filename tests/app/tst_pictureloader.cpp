@@ -1,3 +1,4 @@
+#include "app/common/appservices.h"
 #include "app/common/networkpicture.h"
 #include "app/common/picturefetch.h"
 #include "app/common/pictureloader.h"
@@ -7,12 +8,16 @@
 #include "tests/support/loopbackpicturecdn.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -67,6 +72,18 @@ PictureFetch::Phase finished(PictureFetch *fetch)
     return phaseOf(watch(fetch));
 }
 
+// Waits until no fetch of `loader` is travelling: the revalidations it started in the background have ended.
+void settle(const PictureLoader &loader)
+{
+    const auto travelling = [&loader] {
+        const auto fetches = loader.findChildren<PictureFetch *>();
+        return std::any_of(fetches.begin(), fetches.end(),
+            [](const PictureFetch *fetch) { return fetch->phase() == PictureFetch::Phase::Loading; });
+    };
+    if (!QTest::qWaitFor([&] { return !travelling(); }, 60000))
+        qFatal("a picture fetch never ended");
+}
+
 QStringList filesUnder(const QString &folder)
 {
     QStringList files;
@@ -83,39 +100,171 @@ class PictureLoaderTest : public QObject {
 private slots:
     void initTestCase() { trustExtraRoots({ testing::testCertificates().trusted.authority }); }
 
-    void aPictureIsFetchedOnceAcrossViewsAndRuns()
+    // However the CDN marks its pictures, the card, the overlay and the full-screen view of one run, and the card and
+    // the overlay after a restart, show the picture with one download; a stale copy whose server gave a validator is
+    // confirmed once in the next run with a conditional request, and a picture the server forbids keeping (no-store)
+    // is asked for by every view.
+    void aPictureIsDownloadedOnceAcrossViewsAndRuns_data()
     {
+        QTest::addColumn<QByteArray>("cacheControl");
+        QTest::addColumn<bool>("validators");
+        QTest::addColumn<int>("downloads");
+        QTest::addColumn<int>("revalidations");
+        QTest::newRow("max-age") << QByteArray("public, max-age=3600") << true << 1 << 0;
+        QTest::newRow("no freshness headers, an ETag") << QByteArray() << true << 1 << 1;
+        QTest::newRow("no freshness headers, no validator") << QByteArray() << false << 1 << 0;
+        QTest::newRow("no-store") << QByteArray("no-store") << true << 5 << 0;
+    }
+
+    void aPictureIsDownloadedOnceAcrossViewsAndRuns()
+    {
+        QFETCH(QByteArray, cacheControl);
+        QFETCH(bool, validators);
+        QFETCH(int, downloads);
+        QFETCH(int, revalidations);
         LoopbackPictureCdn cdn;
+        cdn.setCacheControl(cacheControl);
+        cdn.setValidators(validators);
         QTemporaryDir cacheFolder;
         {
             Run first(cdn.base(), cacheFolder.path());
+            QSignalSpy refreshed(&first.loader, &PictureLoader::refreshed);
             // Two views asking while it travels share one fetch.
             PictureFetch *card = first.loader.fetch(address(cdn, "a1"));
             QCOMPARE(first.loader.fetch(address(cdn, "a1")), card);
             const auto cardEnding = watch(card);
             QCOMPARE(phaseOf(cardEnding), PictureFetch::Phase::Ready);
             QCOMPARE(cardEnding->imageSize, QSize(40, 30));
-            // Later views are served from the disk cache.
+            // The overlay's carousel, then the full-screen view.
             for (int view = 0; view < 2; ++view)
                 QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+            settle(first.loader);
+            QCOMPARE(refreshed.size(), 0);
         }
         Run next(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(next.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
-        QCOMPARE(cdn.targets(), QList<QByteArray> { "/cdn/a1/" });
+        QSignalSpy refreshed(&next.loader, &PictureLoader::refreshed);
+        for (int view = 0; view < 2; ++view)
+            QCOMPARE(finished(next.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        settle(next.loader);
+        // An unchanged picture is not shown again.
+        QCOMPARE(refreshed.size(), 0);
+
+        int conditional = 0;
+        for (const auto &request : cdn.server().requests())
+            conditional += request.headerValues("If-None-Match").isEmpty() ? 0 : 1;
+        QCOMPARE(cdn.requestsFor("a1") - conditional, downloads);
+        QCOMPARE(conditional, revalidations);
     }
 
-    void anExpiredPictureIsRevalidatedWithItsETag()
+    // The cached copy is shown without waiting for the server; the revalidation's newer picture follows.
+    void aChangedPictureReplacesTheCachedOneAfterItIsShown()
     {
         LoopbackPictureCdn cdn;
-        cdn.setCacheControl("no-cache");
+        cdn.setCacheControl({});
+        QTemporaryDir cacheFolder;
+        {
+            Run first(cdn.base(), cacheFolder.path());
+            QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        }
+        cdn.setPictureSize("a1", 80, 60);
+        cdn.stall("a1");
+        {
+            Run next(cdn.base(), cacheFolder.path());
+            QSignalSpy refreshed(&next.loader, &PictureLoader::refreshed);
+            const auto shown = watch(next.loader.fetch(address(cdn, "a1")));
+            QCOMPARE(phaseOf(shown), PictureFetch::Phase::Ready);
+            QCOMPARE(shown->imageSize, QSize(40, 30));
+            QTRY_COMPARE(cdn.requestsFor("a1"), 2);
+            QCOMPARE(refreshed.size(), 0);
+            cdn.releaseStalled();
+            QVERIFY(refreshed.wait(60000));
+            QCOMPARE(refreshed.at(0).at(0).toUrl(), address(cdn, "a1"));
+            QCOMPARE(refreshed.at(0).at(1).value<QImage>().size(), QSize(80, 60));
+        }
+        // The newer picture is the one kept.
+        Run last(cdn.base(), cacheFolder.path());
+        const auto kept = watch(last.loader.fetch(address(cdn, "a1")));
+        QCOMPARE(phaseOf(kept), PictureFetch::Phase::Ready);
+        QCOMPARE(kept->imageSize, QSize(80, 60));
+    }
+
+    // On screen: the cached copy shows first, then gives way to the server's newer picture.
+    void aPictureOnScreenTakesTheNewerPicture()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.setCacheControl({});
+        QTemporaryDir cacheFolder;
+        {
+            Run first(cdn.base(), cacheFolder.path());
+            QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        }
+        cdn.setPictureSize("a1", 80, 60);
+        cdn.stall("a1");
+        Run next(cdn.base(), cacheFolder.path());
+        QQmlEngine engine;
+        AppServices::Parts parts;
+        parts.pictures = &next.loader;
+        AppServices services(parts);
+        AppServices::provide(engine, services);
+        NetworkPicture picture;
+        QQmlEngine::setContextForObject(&picture, engine.rootContext());
+        picture.setSource(address(cdn, "a1"));
+        static_cast<QQmlParserStatus &>(picture).componentComplete();
+        QTRY_COMPARE(picture.status(), NetworkPicture::Ready);
+        QCOMPARE(picture.naturalSize(), QSizeF(40, 30));
+        QSignalSpy changed(&picture, &NetworkPicture::statusChanged);
+        QTRY_COMPARE(cdn.requestsFor("a1"), 2);
+        cdn.releaseStalled();
+        QTRY_COMPARE(picture.naturalSize(), QSizeF(80, 60));
+        QCOMPARE(picture.status(), NetworkPicture::Ready);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // A cached answer that is no picture (the CDN once sent bytes of another kind) is replaced from the server.
+    void aCachedCopyThatDoesNotDecodeIsDownloadedAgain()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.setBody("a1", "image/png", "not a picture");
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "b2"))), PictureFetch::Phase::Ready);
-        const auto again = watch(run.loader.fetch(address(cdn, "b2")));
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Failed);
+        cdn.setBody("a1", "image/png", LoopbackPictureCdn::png({ 40, 30 }));
+        const auto again = watch(run.loader.fetch(address(cdn, "a1")));
         QCOMPARE(phaseOf(again), PictureFetch::Phase::Ready);
         QCOMPARE(again->imageSize, QSize(40, 30));
-        QCOMPARE(cdn.server().requests().size(), 2);
-        QCOMPARE(cdn.server().requests().at(1).headerValues("If-None-Match"), QList<QByteArray> { "\"6232\"" });
+        QCOMPARE(cdn.requestsFor("a1"), 2);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        QCOMPARE(cdn.requestsFor("a1"), 2);
+    }
+
+    // Formats beyond Qt's own readers; an animation shows its first frame, still, like every other picture.
+    void picturesOfEveryCommonFormatDecode_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("WebP") << "still.webp" << QByteArray("image/webp") << QColor("#2e7d32");
+        QTest::newRow("animated WebP") << "animated.webp" << QByteArray("image/webp") << QColor(Qt::red);
+        QTest::newRow("animated GIF") << "animated.gif" << QByteArray("image/gif") << QColor(Qt::red);
+    }
+
+    void picturesOfEveryCommonFormatDecode()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QColor, colour);
+        QFile fixture(QStringLiteral(TESSARINE_PICTURE_FIXTURES) + file);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        LoopbackPictureCdn cdn;
+        cdn.setBody("p", contentType, fixture.readAll());
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"));
+        QImage image;
+        connect(fetch, &PictureFetch::done, this, [fetch, &image] { image = fetch->image(); });
+        QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
+        QCOMPARE(image.size(), QSize(48, 32));
+        QCOMPARE(image.pixelColor(24, 16).rgb(), colour.rgb());
     }
 
     void aFailingPictureLeavesTheOthersAlone()

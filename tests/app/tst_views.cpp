@@ -88,6 +88,14 @@ public:
     {
         m_server.releaseHeld(HttpsTestServer::Reply::json(status, body.toUtf8()));
     }
+    // A held request keeps its connection, and a request outlives the views that asked: six held ones take every
+    // connection the network stack opens to the service, and no later request of the file gets out. A test that
+    // holds requests ends with this, however it ends.
+    Q_INVOKABLE void releaseEveryHeld()
+    {
+        while (m_server.heldCount() > 0)
+            m_server.releaseHeld(HttpsTestServer::Reply::json(503, R"({"errors":[{"message":"the test ended"}]})"));
+    }
     // A fresh client with an empty cache, as the shell makes once per run.
     Q_INVOKABLE QObject *newClient(QObject *owner) { return new CatalogueClient(*m_link, owner); }
 

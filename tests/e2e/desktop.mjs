@@ -9,6 +9,8 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const DEADLINE_MS = 60_000;
+// In the program's 480 x 860 window the Movies tab is the second of four in the bar along the bottom.
+export const MOVIES_TAB = { x: 180, y: 832 };
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const ca = readFileSync(join(root, 'standin', 'tls', 'ca.pem'));
 

@@ -85,18 +85,18 @@ for (const backend of ['default', 'software']) {
       await walkOnto(desktop, FIRST_CARD, 'the first card');
 
       desktop.key('Return');
-      await until("the overlay's carousel asking for the second picture", () => requests('/cdn/keyboard-second/').length > 0);
+      await until(
+        "the overlay's carousel asking for the second picture",
+        () => requests('/cdn/keyboard-second/').length > 0,
+      );
       await settled(desktop, ACTION_ROW, 'the overlay faded in');
       desktop.key('Tab'); // the carousel, which turns by itself
       await walkOnto(desktop, ACTION_ROW, 'Get Movie');
       desktop.key('Return');
-      const [address] = await until(
-        'the download page in the browser',
-        () => {
-          const opened = desktop.openedUrls().filter((url) => url.startsWith(`${ORIGIN}/web/cdn/subdir1/`));
-          return opened.length > 0 && opened;
-        },
-      );
+      const [address] = await until('the download page in the browser', () => {
+        const opened = desktop.openedUrls().filter((url) => url.startsWith(`${ORIGIN}/web/cdn/subdir1/`));
+        return opened.length > 0 && opened;
+      });
       assert.equal(new URL(address).searchParams.get('moviename'), first.movie_name);
       passed = true;
     });

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { pictureSize } from '../../standin/src/pictures.js';
 import { startStandin } from '../../standin/src/server.js';
-import { browse, startDesktopApp, until } from './desktop.mjs';
+import { MOVIES_TAB, browse, startDesktopApp, until } from './desktop.mjs';
 
 const PORT = Number(process.env.TESSARINE_E2E_PORT);
 const ORIGIN = `https://localhost:${PORT}`;
@@ -22,12 +22,11 @@ const FIRST_MOVIE = {
   telegram: 'Café Lumivère & Ζέφυρος #1',
 };
 
-// Geometry of the 480 x 860 window, from the layout of app/shell, app/card and app/common. The Movies tab is
-// the second of four in the bar along the bottom. The first card sits under the 56 px app bar: a 20 px gap,
+// Geometry of the 480 x 860 window, from the layout of app/shell, app/card and app/common (the Movies tab's place
+// comes with the desktop's helpers). The first card sits under the 56 px app bar: a 20 px gap,
 // then its picture, centred, first as a 48 px loading indicator and then the picture itself, whose top
 // middle is therefore a spot that opens the overlay whether the picture has come yet or not.
 const WINDOW_WIDTH = 480;
-const MOVIES_TAB = { x: 180, y: 832 };
 const FIRST_CARD_PICTURE = { x: WINDOW_WIDTH / 2, y: 56 + 20 + 24 };
 // The overlay covers the window: a 180 px gap, the carousel (9/16 of the width), a 20 px gap, the title's
 // Merriweather 18 line (24 px), a 10 px gap, the size line's Merriweather 16 line (20 px), a 60 px gap, then the

@@ -11,7 +11,9 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { WEBP_PICTURE_PREFIX } from '../../standin/src/pictures.js';
 import { startStandin } from '../../standin/src/server.js';
+import { MOVIES_TAB, startDesktopApp, until } from './desktop.mjs';
 
 const APP_ID = 'org.tessarine.Tessarine';
 const DEADLINE_MS = 90_000;
@@ -156,5 +158,23 @@ describe('the Debian package', () => {
       );
     }
     assert.ok(depends.some((item) => item.startsWith('libqt6quick6')), `shared libraries found: ${depends}`);
+  });
+
+  // The picture readers beyond Qt's own come with the package's dependencies: the first card's poster, a WebP
+  // of one purple (320 x 180, centred under the 56 px app bar and a 20 px gap), shows on the Movies tab.
+  test('the unpacked program shows a WebP poster from the image CDN', async () => {
+    const standin = await startStandin({ port });
+    standin.state.catalogue.movies[0].img_data = [`${WEBP_PICTURE_PREFIX}poster`];
+    const desktop = await startDesktopApp(join(root, 'usr/bin/tessarine'), 'tessarine-package-webp-');
+    let shown = false;
+    try {
+      await until('the catalogue', () => desktop.output.lines().includes('fetched'));
+      desktop.click(MOVIES_TAB);
+      await until('the WebP poster', () => desktop.pixel({ x: 240, y: 56 + 20 + 90 }) === '#7B1FA2');
+      shown = true;
+    } finally {
+      desktop.stop({ showOutput: !shown });
+      await standin.close();
+    }
   });
 });

@@ -89,12 +89,22 @@ HttpsTestServer::Reply LoopbackPictureCdn::answerFor(const HttpsTestServer::Requ
     const QByteArray id = idOf(request.target);
     if (m_failing.contains(id))
         return { .status = 404, .headers = { { "Content-Type", "text/plain" } }, .body = "no such picture" };
-    const QByteArray etag = '"' + id.toHex() + '"';
-    const HttpsTestServer::Headers headers { { "Content-Type", "image/png" }, { "Cache-Control", m_cacheControl },
-        { "ETag", etag } };
-    if (request.headerValues("If-None-Match").contains(etag))
+    const QSize size = m_sizes.value(id, QSize(40, 30));
+    const auto [contentType, body] = m_bodies.value(id, { "image/png", encodedPicture(size) });
+    HttpsTestServer::Headers headers { { "Content-Type", contentType } };
+    if (!m_cacheControl.isEmpty())
+        headers.append({ "Cache-Control", m_cacheControl });
+    const QByteArray etag = '"' + id.toHex() + '-' + QByteArray::number(qHash(body)) + '"';
+    if (m_validators)
+        headers.append({ "ETag", etag });
+    if (m_validators && request.headerValues("If-None-Match").contains(etag))
         return { .status = 304, .headers = headers, .body = {} };
-    return { .status = 200, .headers = headers, .body = encodedPicture(m_sizes.value(id, QSize(40, 30))) };
+    return { .status = 200, .headers = headers, .body = body };
+}
+
+void LoopbackPictureCdn::setBody(const QString &id, const QByteArray &contentType, const QByteArray &bytes)
+{
+    m_bodies.insert(id.toUtf8(), { contentType, bytes });
 }
 
 } // namespace tessarine::testing

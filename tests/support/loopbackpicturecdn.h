@@ -13,8 +13,9 @@
 namespace tessarine::testing {
 
 // An image CDN on loopback: every id under /cdn/ is a PNG (40 x 30 unless told otherwise), fresh for an
-// hour unless told otherwise, with an ETag that a revalidation may answer with 304. Ids can be made to fail (404) or
-// to stall until released, and every request is recorded.
+// hour unless told otherwise, with an ETag (naming the id and its size) that a revalidation may answer with 304.
+// Ids can be made to fail (404), to stall until released, or to be answered with given bytes, and every request is
+// recorded.
 class LoopbackPictureCdn final : public QObject {
     Q_OBJECT
     Q_PROPERTY(int requestCount READ requestCount NOTIFY requestCountChanged)
@@ -38,7 +39,12 @@ public:
     Q_INVOKABLE void setPictureSize(const QString &id, int width, int height);
     // Answers every stalled request with its picture.
     Q_INVOKABLE void releaseStalled();
+    // An empty value sends no Cache-Control header.
     void setCacheControl(const QByteArray &cacheControl) { m_cacheControl = cacheControl; }
+    // Without validators the answers carry no ETag and a revalidation can only be answered in full.
+    void setValidators(bool validators) { m_validators = validators; }
+    // `id` is answered with `bytes` of `contentType` (a picture in another format, or none at all).
+    void setBody(const QString &id, const QByteArray &contentType, const QByteArray &bytes);
 
 signals:
     void requestCountChanged();
@@ -55,6 +61,8 @@ private:
     QSet<QByteArray> m_stalling;
     QList<QByteArray> m_stalledIds;
     QHash<QByteArray, QSize> m_sizes;
+    QHash<QByteArray, std::pair<QByteArray, QByteArray>> m_bodies;
+    bool m_validators = true;
     mutable std::map<std::pair<int, int>, QByteArray> m_encoded;
     QByteArray m_cacheControl = "public, max-age=3600";
 };

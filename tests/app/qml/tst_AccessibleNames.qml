@@ -74,6 +74,10 @@ TestCase {
         Clock.advance(60000);
     }
 
+    function cleanup() {
+        Catalogue.releaseEveryHeld();
+    }
+
     function child(parent, name) {
         const found = findChild(parent, name);
         verify(found, name);

@@ -61,6 +61,13 @@ TestCase {
         return findChild(tab.view, "rows");
     }
 
+    // The names are held until a test releases them; movies are answered (only the names: the last test's rows
+    // may still be asking for theirs).
+    function holdTheNames() {
+        Catalogue.respondWith((query, variables) => Answers.rootField(query) === "allMovieNames"
+                              ? { stall: true } : Answers.data({ movie: Answers.movie(variables.movieName) }));
+    }
+
     function sentSince(before, field, names) {
         return Answers.sentCount(Catalogue.sentOperations().slice(before), field, names);
     }
@@ -127,7 +134,7 @@ TestCase {
     // padding, both in the middle of the view.
     function test_accessingTheServer() {
         const requests = Catalogue.requestCount;
-        Catalogue.respondWith(() => ({ stall: true }));
+        holdTheNames();
         const tab = makeTab(640);
         const text = findChild(tab.view, "accessingText");
         const spinner = findChild(tab.view, "accessingSpinner");
@@ -139,7 +146,6 @@ TestCase {
         fuzzyCompare(ringTop - textBottom, 20, 0.5);
         fuzzyCompare(spinner.mapToItem(tab, spinner.width / 2, 0).x, tab.width / 2, 0.5);
         tryVerify(() => Catalogue.requestCount > requests, 5000);
-        Catalogue.releaseHeld(200, Answers.data({ allMovieNames: [] }));
     }
 
     function test_reachingTheEndGrowsByFourUpToTheNames() {
@@ -408,8 +414,9 @@ TestCase {
         createTemporaryObject(namesOnlyTab, testCase, { client: client });
     }
 
-    // An overlay a failed test left open would stand in the way of the next.
+    // An overlay a failed test left open, or a held request, would stand in the way of the next.
     function cleanup() {
+        Catalogue.releaseEveryHeld();
         const left = findChild(testCase.Overlay.overlay, "detailsOverlay");
         if (left) {
             left.destroy();
@@ -431,8 +438,7 @@ TestCase {
         if (data.tag === "an error after the cached names") {
             tryVerify(() => listOf(tab).count >= 4, 5000);
             tab.destroy();
-            Catalogue.respondWith((query, variables) => Answers.rootField(query) === "allMovieNames"
-                                  ? { stall: true } : Answers.data({ movie: Answers.movie(variables.movieName) }));
+            holdTheNames();
             tab = makeTab(640, client);
         }
         const list = listOf(tab);

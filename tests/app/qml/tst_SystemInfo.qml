@@ -230,6 +230,42 @@ TestCase {
         }
     }
 
+    function backgrounds(tab) {
+        return [0, 1, 2, 3].map(i => findChild(tab.view, "background" + i));
+    }
+
+    // While the window is being resized the pictures keep the decode they have, scaled, and decode again only once
+    // the size has settled; the last decode stays on show until the new one is ready.
+    function test_picturesDecodeAgainOnlyOnceAResizeHasSettled() {
+        const tab = shownData();
+        for (const background of backgrounds(tab))
+            tryCompare(background, "status", Image.Ready, 5000);
+        compare(shownBackground(tab).sourceSize, Qt.size(testCase.width, testCase.height));
+        const pending = Clock.pendingCount();
+        for (const width of [360, 330, 300, 280]) {
+            tab.width = width;
+            wait(0);
+            Clock.advance(200);
+            for (const background of backgrounds(tab)) {
+                compare(background.sourceSize, Qt.size(testCase.width, testCase.height), "no decode while resizing");
+                compare(background.status, Image.Ready);
+            }
+            compare(Clock.pendingCount(), pending + 1, "one settling wait, restarted at each step");
+        }
+        Clock.advance(50);
+        compare(Clock.pendingCount(), pending);
+        compare(tab.view._pictureSize, Qt.size(280, testCase.height));
+        // The new decode happens beside the one on show, which stays until it is ready.
+        compare(shownBackground(tab).status, Image.Ready);
+        compare(shownBackground(tab).sourceSize, Qt.size(testCase.width, testCase.height));
+        for (const background of backgrounds(tab))
+            tryCompare(background, "sourceSize", Qt.size(280, testCase.height), 5000);
+        compare(shownBackground(tab).status, Image.Ready);
+        waitForRendering(tab);
+        const shown = grabImage(tab).pixel(140, testCase.height / 2);
+        verify(shown.r + shown.g + shown.b > 0, "the picture shows after the swap");
+    }
+
     function test_aFailureShowsTheErrorText() {
         Catalogue.answer(502, "<html>bad gateway</html>");
         const tab = makeTab();
