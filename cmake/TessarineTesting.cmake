@@ -99,7 +99,9 @@ macro(tessarine_find_gtest)
             add_library(GTest::gtest_main ALIAS gtest_main)
         endif()
         if(CMAKE_CROSSCOMPILING_EMULATOR)
-            add_test(NAME wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+            add_test(NAME wine_prefix
+                COMMAND env ${TESSARINE_WINE_ENVIRONMENT} sh "${PROJECT_SOURCE_DIR}/cmake/make-wine-prefix.sh"
+                        ${TESSARINE_WINE} ${TESSARINE_WINESERVER})
             set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
         endif()
     endif()

@@ -17,6 +17,7 @@ set(ZLIB_USE_STATIC_LIBS ON)
 
 # A throwaway Wine prefix in the build folder, no debug output, and no offer to install Mono or Gecko.
 find_program(TESSARINE_WINE NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    env "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" DISPLAY=
-    ${TESSARINE_WINE})
+find_program(TESSARINE_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine REQUIRED)
+set(TESSARINE_WINE_ENVIRONMENT
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" DISPLAY=)
+set(CMAKE_CROSSCOMPILING_EMULATOR env ${TESSARINE_WINE_ENVIRONMENT} ${TESSARINE_WINE})
