@@ -1,12 +1,13 @@
-// The Movies tab of a new user's catalogue of 250,000 names (a names answer of about 10.7 MB): resident memory
-// idle, with the tab's first rows shown, after leaving it and after each of several returns; and the time from
-// the names answer's last byte to the first frame with rows. The catalogue runs in a process of its own (this
-// program, started with "serve"), so that its memory is not counted. Prints one line of figures for
-// catalogue-scale.sh.
+// The Movies tab of a new user's catalogue of 250,000 names (a names answer of about 10.7 MB), or of as many as
+// the first argument says: resident memory idle, with the tab's first rows shown, after leaving it and after each
+// of several returns; and the time from the names answer's last byte to the first frame with rows. The catalogue
+// runs in a process of its own (this program, started with "serve <names>"), so that its memory is not counted.
+// Prints one line of figures for catalogue-scale.sh.
 #include "bench/common/picturedservices.h"
 #include "bench/common/processmemory.h"
 #include "bench/lists/loopbackcatalogue.h"
 #include "bench/lists/rowsbuilt.h"
+#include "platform/memoryreturn.h"
 #include "platform/settings.h"
 #include "service/catalogueclient.h"
 #include "tests/support/testcertificates.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
 Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
@@ -33,7 +35,7 @@ using namespace tessarine;
 
 namespace {
 
-constexpr int movieCount = 250000;
+constexpr int defaultMovieCount = 250000;
 constexpr int returns = 5;
 // Long enough for the answer to weigh what a real catalogue of this many names does (about 43 bytes a name).
 const QString moviePattern = QStringLiteral("The Long Winding Title of Movie %1");
@@ -71,7 +73,7 @@ BenchWindow {
 )";
 
 // The catalogue's side: answers until its standard input closes; first writes its port and its CA.
-int serve()
+int serve(int movieCount)
 {
     QElapsedTimer clock;
     clock.start();
@@ -93,15 +95,18 @@ double mib(qint64 kib)
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "serve") == 0) {
+    returnLargeBlocksToTheSystem();
+    if (argc > 2 && qstrcmp(argv[1], "serve") == 0) {
         QCoreApplication application(argc, argv);
-        return serve();
+        return serve(QByteArray(argv[2]).toInt());
     }
+    const QByteArray movieCount = argc > 1 ? QByteArray(argv[1]) : QByteArray::number(defaultMovieCount);
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QProcess catalogue;
-    catalogue.start(QCoreApplication::applicationFilePath(), { QStringLiteral("serve") });
+    catalogue.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("serve"), QString::fromLatin1(movieCount) });
     if (!catalogue.waitForStarted() || !catalogue.waitForReadyRead(60000))
         qFatal("the catalogue process did not start");
     while (!catalogue.canReadLine())
@@ -136,14 +141,18 @@ int main(int argc, char *argv[])
     });
 
     double firstRowsMs = -1;
-    // Shows the tab and runs `then` once its first row is drawn and the program has settled.
+    // Shows the tab and runs `then` once its first row is drawn and the program has settled. Frames are told from
+    // the render thread, so several can be queued before the watcher goes: only the first one with a row counts, or
+    // each of them would start a chain of returns of its own.
     auto showTab = [&](std::function<void()> then) {
         namesArrivedAt = -1;
         window->setProperty("tabShown", true);
         auto *watcher = new QObject(window);
-        QObject::connect(window, &QQuickWindow::frameSwapped, watcher, [&, watcher, then = std::move(then)] {
-            if (!bench::firstRowOf(window->findChild<QQuickItem *>(QStringLiteral("rows"))))
+        auto rowDrawn = std::make_shared<bool>(false);
+        QObject::connect(window, &QQuickWindow::frameSwapped, watcher, [&, watcher, rowDrawn, then = std::move(then)] {
+            if (*rowDrawn || !bench::firstRowOf(window->findChild<QQuickItem *>(QStringLiteral("rows"))))
                 return;
+            *rowDrawn = true;
             if (firstRowsMs < 0 && namesArrivedAt >= 0)
                 firstRowsMs = double(clock.nsecsElapsed() - namesArrivedAt) / 1e6;
             watcher->deleteLater();
