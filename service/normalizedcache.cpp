@@ -288,9 +288,11 @@ public:
                     record.remove(key);
                     changed = true;
                 }
-            } else if (before != stored) {
+            } else {
+                // An equal value is stored all the same: the newest answer's is the one the watches' outcomes
+                // hold, so the cache then shares it with them instead of keeping a copy of its own.
+                changed = changed || before != stored;
                 record.insert(key, stored);
-                changed = true;
             }
             return true;
         });

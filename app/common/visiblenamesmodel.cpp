@@ -29,9 +29,12 @@ QStringList VisibleNamesModel::visibleNames() const
 
 void VisibleNamesModel::setNames(const QJsonArray &values)
 {
-    if (values == m_values)
-        return;
+    // An equal list is kept all the same: it is the newest answer's, which the cache and the outcome share, so
+    // one copy of a long list lives instead of two.
+    const bool same = values == m_values;
     m_values = values;
+    if (same)
+        return;
     m_textPositions.clear();
     m_nameCount = values.size();
     if (!std::all_of(values.begin(), values.end(), [](const auto &value) { return value.isString(); })) {
