@@ -9,6 +9,7 @@
 #include "app/signin/greeting.h"
 #include "platform/desktopembeddedwebview.h"
 #include "platform/diagnostics.h"
+#include "platform/memoryreturn.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
@@ -87,6 +88,7 @@ void loadPictureDecoders(const QString &anyPicture)
 int runTessarine(
     int &argc, char **argv, const Settings &settings, const std::function<void(QQmlApplicationEngine &)> &loaded)
 {
+    returnLargeBlocksToTheSystem();
     installDiagnosticsFilter();
     QGuiApplication application(argc, argv);
     nameApplication();

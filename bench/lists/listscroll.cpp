@@ -9,6 +9,7 @@
 #include "bench/common/processmemory.h"
 #include "bench/lists/loopbackcatalogue.h"
 #include "bench/lists/rowsbuilt.h"
+#include "platform/memoryreturn.h"
 #include "service/catalogueclient.h"
 
 #include <QElapsedTimer>
@@ -106,6 +107,7 @@ void printMovies(const Figures &figures, const bench::FrameRecorder &frames)
 
 int main(int argc, char *argv[])
 {
+    returnLargeBlocksToTheSystem();
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     const bool series = application.arguments().value(1) == u"series";
