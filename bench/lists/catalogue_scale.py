@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Runs the catalogue-scale benchmark several times and prints, with the median and spread over the runs, the
-growth of resident memory above idle as a multiple of the names answer's size (the anchor every run carries
-with it), on first showing the tab and at the last of its returns, and the time from the answer's last byte to
-the first frame with rows.
+"""Runs the catalogue-scale benchmark several times, alternated run by run with the same tab over a catalogue of
+a few names (what the tab itself costs: rows, cards, pictures), and prints, with the median and spread over the
+runs, the growth of resident memory above idle as a multiple of the names answer's size (the anchor every run
+carries with it): in all, and less the short catalogue's growth in the same round (what the names cost). Then the
+time from the answer's last byte to the first frame with rows.
 Usage: catalogue_scale.py <bench_cataloguescale binary> [runs]
 """
 import os
@@ -10,12 +11,13 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from alternation import figures  # noqa: E402
+from alternation import alternate  # noqa: E402
 
 program = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-samples = [figures([program]) for _ in range(runs)]
-returns = sorted(int(key[len("return"):-len("_mib")]) for key in samples[0] if key.startswith("return"))
+samples = alternate({"long": [program, "250000"], "short": [program, "20"]}, runs)
+long, short = samples["long"], samples["short"]
+returns = sorted(int(key[len("return"):-len("_mib")]) for key in long[0] if key.startswith("return"))
 
 
 def spread(values, digits):
@@ -23,16 +25,25 @@ def spread(values, digits):
 
 
 def above_idle(sample, key):
-    return (sample[key] - sample["idle_mib"]) / sample["names_mib"]
+    return sample[key] - sample["idle_mib"]
 
 
-print(f"names answer {samples[0]['names_mib']:.2f} MiB; idle {spread([s['idle_mib'] for s in samples], 1)} MiB; n={runs}")
-print(f"resident above idle, in names answers: shown {spread([above_idle(s, 'shown_mib') for s in samples], 2)}")
-for index in returns:
-    key = f"return{index}_mib"
-    print(f"  after return {index}: {spread([above_idle(s, key) for s in samples], 2)}"
-          f"  ({spread([s[key] for s in samples], 1)} MiB)")
-worst = [max(above_idle(s, f"return{i}_mib") for i in returns) for s in samples]
-print(f"goal <= 4 names answers above idle, steady across returns: worst return per run {spread(worst, 2)}")
-print(f"goal rows within 100 ms of the answer's last byte: {spread([s['first_rows_ms'] for s in samples], 1)} ms")
-print(f"peak resident {spread([s['peak_mib'] for s in samples], 1)} MiB")
+def in_answers(key, less_short=False):
+    return [(above_idle(l, key) - (above_idle(s, key) if less_short else 0)) / l["names_mib"]
+            for l, s in zip(long, short)]
+
+
+print(f"names answer {long[0]['names_mib']:.2f} MiB; idle {spread([s['idle_mib'] for s in long], 1)} MiB; n={runs}")
+print(f"the tab over 20 names, above idle: shown {spread([above_idle(s, 'shown_mib') for s in short], 1)} MiB")
+print("resident above idle, in names answers: in all / less the short catalogue's")
+for label, key in [("shown", "shown_mib")] + [(f"after return {i}", f"return{i}_mib") for i in returns]:
+    print(f"  {label}: {spread(in_answers(key), 2)} / {spread(in_answers(key, True), 2)}"
+          f"  ({spread([s[key] for s in long], 1)} MiB)")
+keys = ["shown_mib"] + [f"return{i}_mib" for i in returns]
+worst = [max(above_idle(l, k) for k in keys) / l["names_mib"] for l in long]
+worst_names = [max(above_idle(l, k) - above_idle(s, k) for k in keys) / l["names_mib"] for l, s in zip(long, short)]
+print(f"goal <= 4 names answers above idle, steady across returns: worst per run {spread(worst, 2)} in all,"
+      f" {spread(worst_names, 2)} less the short catalogue's")
+print(f"goal rows within 100 ms of the answer's last byte: {spread([s['first_rows_ms'] for s in long], 1)} ms"
+      f" (short catalogue {spread([s['first_rows_ms'] for s in short], 1)} ms)")
+print(f"peak resident {spread([s['peak_mib'] for s in long], 1)} MiB")
