@@ -119,7 +119,9 @@ HorizontalDragDetector {
                 visible: index === systemState._assetIndex
                 source: systemInfo._picturesWanted ? AppServices.asset(modelData) : ""
                 decodeSize: systemInfo._pictureSize
-                asynchronous: !(systemInfo._dataBeforeFirstFrame && index === systemState._assetIndex)
+                // Only that first frame waits for its picture: later sizes decode off the UI thread.
+                asynchronous: !(systemInfo._dataBeforeFirstFrame && !firstFrame.shown
+                                && index === systemState._assetIndex)
                 opacity: 0.3
                 // The stop above names the picture on show.
                 Accessible.ignored: true

@@ -236,11 +236,28 @@ TestCase {
 
     // While the window is being resized the pictures keep the decode they have, scaled, and decode again only once
     // the size has settled; the last decode stays on show until the new one is ready.
-    function test_picturesDecodeAgainOnlyOnceAResizeHasSettled() {
-        const tab = shownData();
+    function test_picturesDecodeAgainOnlyOnceAResizeHasSettled_data() {
+        return [
+            { tag: "answer from the service" },
+            // The cached answer comes before the tab's first frame, whose picture is decoded at once, on the UI thread.
+            { tag: "cached answer", cached: true },
+        ];
+    }
+
+    function test_picturesDecodeAgainOnlyOnceAResizeHasSettled(data) {
+        let tab = shownData();
+        if (data.cached) {
+            const client = tab.client;
+            tab.destroy();
+            tab = makeTab(client);
+            verify(showing(tab, "content"), "the cached answer shows at once");
+            compare(shownBackground(tab).asynchronous, false);
+        }
+        tryCompare(shownBackground(tab), "asynchronous", true, 5000, "after the first frame no decode holds the UI");
         for (const background of backgrounds(tab))
             tryCompare(background, "status", Image.Ready, 5000);
         compare(shownBackground(tab).sourceSize, Qt.size(testCase.width, testCase.height));
+        Clock.advance(250); // a wait for the size the tab opened at, if any, ends: it changes nothing
         const pending = Clock.pendingCount();
         for (const width of [360, 330, 300, 280]) {
             tab.width = width;
