@@ -39,8 +39,10 @@ void MyAppState::versionChecked(const FetchedVersion &fetched)
     const QString shown = fetched.version.value_or(QStringLiteral("null"));
     m_services->console().writeLine(QStringLiteral("Version: ") + shown);
 
-    m_probe = new OnlineProbe(m_services->settings().catalogueBase, m_services->console(), m_services->timers(), this);
-    m_probe->online_test_url();
+    // This state, its parent, keeps it; nothing reads its result, so no handle to it is kept.
+    auto *probe
+        = new OnlineProbe(m_services->settings().catalogueBase, m_services->console(), m_services->timers(), this);
+    probe->online_test_url();
 
     m_serverVersion = fetched.version.value_or(QStringLiteral("new"));
     if (fetched.version == builtInVersion) {

@@ -6,12 +6,10 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QUrl>
-#include <optional>
 
 namespace tessarine {
 
 class AppServices;
-class OnlineProbe;
 struct FetchedVersion;
 
 // Start-up: waits for the service's version, then opens the catalogue (with the one shared client) when
@@ -56,7 +54,6 @@ private:
     AppServices *m_services = nullptr;
     Phase m_phase = Pending;
     QString m_serverVersion;
-    OnlineProbe *m_probe = nullptr;
     CatalogueClient *m_sharedClient = nullptr;
 };
 

@@ -13,8 +13,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto retryDelay = 10s;
 constexpr int maximumRedirects = 5;
-// Only the status is read, but a body that never ends must not be taken in, nor waited for, for ever.
-constexpr qint64 maxAnswerBytes = qint64(1024) * 1024;
 } // namespace
 
 OnlineProbe::OnlineProbe(QUrl address, Console &console, TimerSource &timers, QObject *parent)

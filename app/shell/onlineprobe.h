@@ -17,12 +17,16 @@ class OnlineProbe : public QObject {
 public:
     OnlineProbe(QUrl address, Console &console, TimerSource &timers, QObject *parent = nullptr);
 
+    // Only the status is read, but a body that never ends must not be taken in, nor waited for, for ever.
+    static constexpr qint64 maxAnswerBytes = qint64(1024) * 1024;
+
     // Starts the first attempt and returns at once.
     void online_test_url();
+
+private:
     // One attempt; schedules the next one itself when the answer asks for it.
     void fetchStatus();
 
-private:
     QUrl m_address;
     Console &m_console;
     TimerSource &m_timers;

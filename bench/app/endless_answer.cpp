@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
     } else if (endpoint == u"probe") {
         auto *probe = new OnlineProbe(base, console, timers);
         keep.reset(probe);
-        cap = MiB;
+        cap = OnlineProbe::maxAnswerBytes;
         // The probe only writes its console line.
         auto *poll = new QTimer(probe);
         QObject::connect(poll, &QTimer::timeout, &application, [&] {
