@@ -3,7 +3,6 @@
 #include "app/common/appservices.h"
 #include "app/common/fonts.h"
 #include "app/common/pictureloader.h"
-#include "app/common/threadpoolfileworkrunner.h"
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/myappstate.h"
 #include "app/signin/greeting.h"
@@ -14,6 +13,7 @@
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
 #include "platform/stdoutconsole.h"
+#include "platform/threadpoolfileworkrunner.h"
 #include "service/httplink.h"
 #include "store/boxstore.h"
 #ifdef _WIN32

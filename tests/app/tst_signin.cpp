@@ -1,11 +1,11 @@
 #include "app/common/appservices.h"
-#include "app/common/threadpoolfileworkrunner.h"
 #include "app/signin/answertext.h"
 #include "app/signin/greeting.h"
 #include "app/signin/signinattempt.h"
 #include "app/signin/storedtoken.h"
 #include "platform/settings.h"
 #include "platform/sodiumdataprotector.h"
+#include "platform/threadpoolfileworkrunner.h"
 #include "store/boxstore.h"
 #include "store/posixfilesystem.h"
 #include "tests/support/httpstestserver.h"
@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QUrlQuery>
 #include <memory>
 
@@ -621,23 +620,6 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         QCOMPARE(answerText(body, contentType), expected);
-    }
-
-    void fileWorkRunsOffTheCallersThreadAndCompletesOnItInOrder()
-    {
-        ThreadPoolFileWorkRunner runner;
-        QList<int> completed;
-        QList<QThread *> workThreads;
-        for (int i = 0; i < 3; ++i) {
-            runner.run([&workThreads] { workThreads.append(QThread::currentThread()); },
-                [&completed, i] {
-                    QCOMPARE(QThread::currentThread(), qApp->thread());
-                    completed.append(i);
-                });
-        }
-        QTRY_COMPARE(completed, (QList<int> { 0, 1, 2 }));
-        for (QThread *thread : std::as_const(workThreads))
-            QVERIFY(thread != qApp->thread());
     }
 };
 

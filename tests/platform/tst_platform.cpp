@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 #include "platform/sodiumdataprotector.h"
 #include "platform/stdoutconsole.h"
+#include "platform/threadpoolfileworkrunner.h"
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrlQuery>
 #include <algorithm>
 #include <sys/stat.h>
@@ -225,6 +227,23 @@ private slots:
         timers.advance(6s);
         QCOMPARE(fired, (QStringList { "two", "four", "ten" }));
         QCOMPARE(timers.pendingCount(), 0);
+    }
+
+    void fileWorkRunsOffTheCallersThreadAndCompletesOnItInOrder()
+    {
+        ThreadPoolFileWorkRunner runner;
+        QList<int> completed;
+        QList<QThread *> workThreads;
+        for (int i = 0; i < 3; ++i) {
+            runner.run([&workThreads] { workThreads.append(QThread::currentThread()); },
+                [&completed, i] {
+                    QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
+                    completed.append(i);
+                });
+        }
+        QTRY_COMPARE(completed, (QList<int> { 0, 1, 2 }));
+        for (QThread *thread : std::as_const(workThreads))
+            QVERIFY(thread != QCoreApplication::instance()->thread());
     }
 
     void sodiumProtectionRoundTripsUnderAPrivateKeyMadeOnFirstUse()

@@ -1,4 +1,4 @@
-#include "app/common/threadpoolfileworkrunner.h"
+#include "platform/threadpoolfileworkrunner.h"
 
 namespace tessarine {
 
