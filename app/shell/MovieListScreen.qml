@@ -13,8 +13,7 @@ Page {
     // type loader's thread once the screen's first frame is out, each held by a component that is the screen's child
     // (the engine leaves parented objects alone); a view chosen before its type is in waits for it.
     readonly property string searchView: "SearchBarApp.qml"
-    readonly property var _screens: ["../system/SystemInfo.qml", "../movies/MovieListView.qml",
-                                     "../series/SeriesListView.qml", "../signin/Login.qml"]
+    readonly property var _screens: screenState.views
     readonly property alias screenState: screenState
     readonly property alias body: body
 

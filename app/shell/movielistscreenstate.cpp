@@ -4,11 +4,20 @@ namespace tessarine {
 
 QVariantList MovieListScreenState::tabs()
 {
-    const auto tab = [](const char *label, const char *icon) {
-        return QVariantMap { { QStringLiteral("label"), QString::fromLatin1(label) },
-            { QStringLiteral("icon"), QStringLiteral("assets/icons/%1.png").arg(QLatin1String(icon)) } };
-    };
-    return { tab("System", "settings"), tab("Movies", "storage"), tab("Series", "storage"), tab("Pro", "download") };
+    QVariantList tabs;
+    for (const Tab &tab : tabTable) {
+        tabs.append(QVariantMap { { QStringLiteral("label"), QString::fromLatin1(tab.label) },
+            { QStringLiteral("icon"), QStringLiteral("assets/icons/%1.png").arg(QLatin1String(tab.icon)) } });
+    }
+    return tabs;
+}
+
+QStringList MovieListScreenState::views()
+{
+    QStringList views;
+    for (const Tab &tab : tabTable)
+        views.append(QString::fromLatin1(tab.view));
+    return views;
 }
 
 void MovieListScreenState::toggleSearch()

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QStringList>
 #include <QVariantList>
+#include <array>
 
 namespace tessarine {
 
@@ -14,16 +16,17 @@ class MovieListScreenState : public QObject {
     Q_PROPERTY(bool _isSearching READ isSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(int _selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+    Q_PROPERTY(QStringList views READ views CONSTANT)
 
 public:
-    static constexpr int tabCount = 4;
-
     using QObject::QObject;
 
     bool isSearching() const { return m_isSearching; }
     int selectedIndex() const { return m_selectedIndex; }
-    // Label and icon name of each tab, in tab order.
+    // { label, icon (its path among the assets) } of each tab, in tab order.
     static QVariantList tabs();
+    // Each tab's view, in tab order.
+    static QStringList views();
 
     Q_INVOKABLE void toggleSearch();
     Q_INVOKABLE void _onTabTapped(int index);
@@ -33,6 +36,21 @@ signals:
     void selectedIndexChanged();
 
 private:
+    // The one table of the tabs, in tab order: label, icon (assets/icons/<icon>.png) and view (its file, from this
+    // screen's folder).
+    struct Tab {
+        const char *label;
+        const char *icon;
+        const char *view;
+    };
+    static constexpr std::array<Tab, 4> tabTable { {
+        { "System", "settings", "../system/SystemInfo.qml" },
+        { "Movies", "storage", "../movies/MovieListView.qml" },
+        { "Series", "storage", "../series/SeriesListView.qml" },
+        { "Pro", "download", "../signin/Login.qml" },
+    } };
+    static constexpr int tabCount = int(tabTable.size());
+
     bool m_isSearching = false;
     int m_selectedIndex = 0;
 };
