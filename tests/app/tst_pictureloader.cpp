@@ -84,6 +84,21 @@ void settle(const PictureLoader &loader)
         qFatal("a picture fetch never ended");
 }
 
+// A picture that a first run fetched into the cache in `cacheFolder`, then changed at the CDN (to 80×60), whose next
+// answer the CDN holds until released. False when the first run did not get the picture.
+bool cacheThenChangeAndHold(LoopbackPictureCdn &cdn, const QString &cacheFolder)
+{
+    cdn.setCacheControl({});
+    bool cached = false;
+    {
+        Run first(cdn.base(), cacheFolder);
+        cached = finished(first.loader.fetch(address(cdn, "a1"))) == PictureFetch::Phase::Ready;
+    }
+    cdn.setPictureSize("a1", 80, 60);
+    cdn.stall("a1");
+    return cached;
+}
+
 QStringList filesUnder(const QString &folder)
 {
     QStringList files;
@@ -160,14 +175,8 @@ private slots:
     void aChangedPictureReplacesTheCachedOneAfterItIsShown()
     {
         LoopbackPictureCdn cdn;
-        cdn.setCacheControl({});
         QTemporaryDir cacheFolder;
-        {
-            Run first(cdn.base(), cacheFolder.path());
-            QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
-        }
-        cdn.setPictureSize("a1", 80, 60);
-        cdn.stall("a1");
+        QVERIFY(cacheThenChangeAndHold(cdn, cacheFolder.path()));
         {
             Run next(cdn.base(), cacheFolder.path());
             QSignalSpy refreshed(&next.loader, &PictureLoader::refreshed);
@@ -192,14 +201,8 @@ private slots:
     void aPictureOnScreenTakesTheNewerPicture()
     {
         LoopbackPictureCdn cdn;
-        cdn.setCacheControl({});
         QTemporaryDir cacheFolder;
-        {
-            Run first(cdn.base(), cacheFolder.path());
-            QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
-        }
-        cdn.setPictureSize("a1", 80, 60);
-        cdn.stall("a1");
+        QVERIFY(cacheThenChangeAndHold(cdn, cacheFolder.path()));
         Run next(cdn.base(), cacheFolder.path());
         QQmlEngine engine;
         AppServices::Parts parts;
