@@ -1,6 +1,6 @@
 #include "app/card/movieactions.h"
 
-#include "app/common/wiredocument.h"
+#include "app/documents/wiredocument.h"
 #include "platform/addresses.h"
 #include "service/catalogueclient.h"
 #include "service/operation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/entryquerystate.h"
+#include "app/query/entryquerystate.h"
 
 namespace tessarine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/visiblenamesmodel.h"
+#include "app/query/visiblenamesmodel.h"
 
 #include <QObject>
 #include <QQmlEngine>

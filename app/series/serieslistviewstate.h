@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/growingliststate.h"
+#include "app/query/growingliststate.h"
 
 namespace tessarine {
 

@@ -1,9 +1,9 @@
 #include "app/shell/tessarineapplication.h"
 
 #include "app/common/appservices.h"
-#include "app/common/fonts.h"
-#include "app/common/pictureloader.h"
+#include "app/pictures/pictureloader.h"
 #include "app/shell/earlyversioncheck.h"
+#include "app/shell/fonts.h"
 #include "app/shell/myappstate.h"
 #include "app/signin/greeting.h"
 #include "platform/desktopembeddedwebview.h"

@@ -1,6 +1,6 @@
 #include "app/shell/versioncheck.h"
 
-#include "app/common/wiredocument.h"
+#include "app/documents/wiredocument.h"
 #include "service/catalogueclient.h"
 #include "service/operation.h"
 

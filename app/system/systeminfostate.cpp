@@ -1,7 +1,7 @@
 #include "app/system/systeminfostate.h"
 
 #include "app/common/appservices.h"
-#include "app/common/wiredocument.h"
+#include "app/documents/wiredocument.h"
 #include "platform/timersource.h"
 #include "service/jsontext.h"
 

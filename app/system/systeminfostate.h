@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/queryboundstate.h"
+#include "app/query/queryboundstate.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,8 +4,8 @@
 // answer is a chunked body far beyond that request's cap. It prints the endpoint, the cap and the growth of the
 // process's peak resident size in MiB, and how the request ended.
 
-#include "app/common/picturefetch.h"
-#include "app/common/pictureloader.h"
+#include "app/pictures/picturefetch.h"
+#include "app/pictures/pictureloader.h"
 #include "app/shell/onlineprobe.h"
 #include "app/signin/signinrequests.h"
 #include "bench/common/processmemory.h"

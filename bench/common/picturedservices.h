@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/appservices.h"
-#include "app/common/pictureloader.h"
+#include "app/pictures/pictureloader.h"
 #include "service/httplink.h"
 #include "tests/support/loopbackpicturecdn.h"
 #include "tests/support/manualtimersource.h"

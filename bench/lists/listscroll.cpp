@@ -3,7 +3,7 @@
 // the list to 1,000 rows (peak RSS as rows 100, 500 and 1,000 come into view), then the grown list scrolled
 // again from the top at the same speed with its frame intervals recorded. "series": the Series tab's first
 // rows only. Prints one line of figures and of the requests the catalogue counted, for listscroll.py.
-#include "app/common/growingliststate.h"
+#include "app/query/growingliststate.h"
 #include "bench/common/framerecorder.h"
 #include "bench/common/picturedservices.h"
 #include "bench/common/processmemory.h"

@@ -1,6 +1,6 @@
 #include "bench/lists/rowsbuilt.h"
 
-#include "app/common/entryquerystate.h"
+#include "app/query/entryquerystate.h"
 
 #include <QQuickItem>
 

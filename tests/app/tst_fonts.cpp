@@ -1,4 +1,4 @@
-#include "app/common/fonts.h"
+#include "app/shell/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

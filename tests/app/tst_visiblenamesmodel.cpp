@@ -1,4 +1,4 @@
-#include "app/common/visiblenamesmodel.h"
+#include "app/query/visiblenamesmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "app/common/growingliststate.h"
+#include "app/query/growingliststate.h"
 
-#include "app/common/wiredocument.h"
+#include "app/documents/wiredocument.h"
 
 #include <QJsonArray>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
-#include "app/common/pictureloader.h"
+#include "app/pictures/pictureloader.h"
 
-#include "app/common/picturecache.h"
-#include "app/common/picturefetch.h"
+#include "app/pictures/picturecache.h"
+#include "app/pictures/picturefetch.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "app/common/picturecache.h"
+#include "app/pictures/picturecache.h"
 
 namespace tessarine {
 

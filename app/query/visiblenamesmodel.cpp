@@ -1,6 +1,6 @@
-#include "app/common/visiblenamesmodel.h"
+#include "app/query/visiblenamesmodel.h"
 
-#include "app/common/editscript.h"
+#include "app/query/editscript.h"
 
 #include <algorithm>
 

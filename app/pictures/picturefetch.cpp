@@ -1,4 +1,4 @@
-#include "app/common/picturefetch.h"
+#include "app/pictures/picturefetch.h"
 
 #include "platform/boundedreader.h"
 

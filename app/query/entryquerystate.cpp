@@ -1,6 +1,6 @@
-#include "app/common/entryquerystate.h"
+#include "app/query/entryquerystate.h"
 
-#include "app/common/wiredocument.h"
+#include "app/documents/wiredocument.h"
 
 namespace tessarine {
 

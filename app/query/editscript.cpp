@@ -1,4 +1,4 @@
-#include "app/common/editscript.h"
+#include "app/query/editscript.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/queryboundstate.h"
-#include "app/common/visiblenamesmodel.h"
+#include "app/query/queryboundstate.h"
+#include "app/query/visiblenamesmodel.h"
 
 #include <QPointer>
 #include <QQuickItem>

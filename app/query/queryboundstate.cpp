@@ -1,4 +1,4 @@
-#include "app/common/queryboundstate.h"
+#include "app/query/queryboundstate.h"
 
 namespace tessarine {
 

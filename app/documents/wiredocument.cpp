@@ -1,4 +1,4 @@
-#include "app/common/wiredocument.h"
+#include "app/documents/wiredocument.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "app/common/networkpicture.h"
+#include "app/pictures/networkpicture.h"
 
 #include "app/common/appservices.h"
-#include "app/common/picturefetch.h"
-#include "app/common/pictureloader.h"
+#include "app/pictures/picturefetch.h"
+#include "app/pictures/pictureloader.h"
 
 #include <QPainter>
 #include <QPainterPath>
