@@ -64,6 +64,11 @@ bool Operation::isMutation() const
     return isValid() && definition().operation == graphql::OperationType::Mutation;
 }
 
+Operation Operation::withVariables(QJsonObject variables) const
+{
+    return Operation(m_prepared, std::move(variables));
+}
+
 bool Operation::operator==(const Operation &other) const
 {
     return m_variables == other.m_variables

@@ -30,6 +30,9 @@ public:
     // The canonical text that travels in the request.
     const QString &printed() const { return m_prepared->printed; }
     const QJsonObject &variables() const { return m_variables; }
+    // The same prepared document with other variables: the preparation is shared, so operations of one document
+    // compare without walking their syntax trees.
+    Operation withVariables(QJsonObject variables) const;
 
     bool operator==(const Operation &other) const;
 

@@ -1,6 +1,6 @@
 #include "app/card/movieactions.h"
 
-#include "app/documents/wiredocument.h"
+#include "app/documents/wiredocuments.h"
 #include "platform/addresses.h"
 #include "service/catalogueclient.h"
 #include "service/operation.h"
@@ -57,8 +57,7 @@ void reportMovie(
     HttpLink &link, QObject *owner, const QString &movieName, std::function<void(const ReportOutcome &)> done)
 {
     auto *client = new CatalogueClient(link, owner);
-    const Operation operation
-        = Operation::fromText(wireDocument(QStringLiteral("report")), { { QStringLiteral("movieName"), movieName } });
+    const Operation operation = wireOperation(WireDocument::Report, { { QStringLiteral("movieName"), movieName } });
     client->mutate(operation, client, [client, done = std::move(done)](const OperationOutcome &outcome) {
         client->deleteLater();
         if (outcome.error()) {

@@ -13,7 +13,8 @@ class MovieListViewState : public tessarine::GrowingListState {
 
 public:
     explicit MovieListViewState(QObject *parent = nullptr)
-        : GrowingListState({ .band = 5.0, .document = "allmovienames", .namesField = "allMovieNames" }, parent)
+        : GrowingListState(
+            { .band = 5.0, .document = WireDocument::AllMovieNames, .namesField = "allMovieNames" }, parent)
     {
     }
 };

@@ -14,7 +14,8 @@ class MovieRowState : public tessarine::EntryQueryState {
 public:
     explicit MovieRowState(QObject *parent = nullptr)
         : EntryQueryState(
-            { .document = "movie", .variable = "movieName", .rootField = "movie", .loadingFirst = false }, parent)
+            { .document = WireDocument::Movie, .variable = "movieName", .rootField = "movie", .loadingFirst = false },
+            parent)
     {
     }
 };

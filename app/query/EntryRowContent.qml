@@ -9,7 +9,16 @@ Loader {
     required property EntryQueryState rowState
     required property Component card
 
-    sourceComponent: [null, errorText, fetching, content.card][content.rowState.content]
+    sourceComponent: {
+        switch (content.rowState.content) {
+        case QueryBoundState.ErrorContent:
+            return errorText;
+        case QueryBoundState.DataContent:
+            return content.card;
+        default: // no answer yet, or no entry in it
+            return fetching;
+        }
+    }
 
     // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
     // "pragma ComponentBehavior: Bound" tells it otherwise).

@@ -23,7 +23,18 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: [errorText, accessing, empty, rowList][growingList.listState.content]
+        sourceComponent: {
+            switch (growingList.listState.content) {
+            case QueryBoundState.ErrorContent:
+                return errorText;
+            case QueryBoundState.LoadingContent:
+                return accessing;
+            case QueryBoundState.EmptyContent:
+                return empty;
+            default:
+                return rowList;
+            }
+        }
     }
 
     // qmllint disable unqualified

@@ -1,7 +1,5 @@
 #include "app/query/entryquerystate.h"
 
-#include "app/documents/wiredocument.h"
-
 namespace tessarine {
 
 EntryQueryState::EntryQueryState(Kind kind, QObject *parent)
@@ -19,14 +17,9 @@ void EntryQueryState::setName(const QString &name)
     operationChanged();
 }
 
-QString EntryQueryState::document() const
+Operation EntryQueryState::operation() const
 {
-    return wireDocument(QString::fromLatin1(m_kind.document));
-}
-
-QVariantMap EntryQueryState::variables() const
-{
-    return { { QString::fromLatin1(m_kind.variable), m_name } };
+    return wireOperation(m_kind.document, { { QLatin1String(m_kind.variable), m_name } });
 }
 
 QJsonValue EntryQueryState::entryValue() const
@@ -40,7 +33,7 @@ EntryQueryState::Content EntryQueryState::content() const
         return LoadingContent;
     if (outcome().hasError())
         return ErrorContent;
-    return entryValue().isObject() ? EntryContent : AbsentContent;
+    return entryValue().isObject() ? DataContent : EmptyContent;
 }
 
 QVariantMap EntryQueryState::entry() const

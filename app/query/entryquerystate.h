@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/documents/wiredocuments.h"
 #include "app/query/queryboundstate.h"
 
 #include <QVariantMap>
@@ -15,18 +16,11 @@ class EntryQueryState : public tessarine::QueryBoundState {
     QML_ELEMENT
     QML_UNCREATABLE("rows and episodes make their own")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(QVariantMap entry READ entry NOTIFY outcomeChanged)
 
 public:
-    // LoadingContent only where the view tests the loading mark first; AbsentContent is no data, no entry,
-    // a null entry or one that is not a field map.
-    enum Content { LoadingContent, ErrorContent, AbsentContent, EntryContent };
-    Q_ENUM(Content)
-
     struct Kind {
-        const char *document;
+        WireDocument document;
         const char *variable; // the query's variable that carries the name
         const char *rootField;
         bool loadingFirst;
@@ -34,8 +28,9 @@ public:
 
     const QString &name() const { return m_name; }
     void setName(const QString &name);
-    Content content() const;
-    QString errorText() const { return outcome().errorText(); }
+    // LoadingContent only where the view tests the loading mark first, then an error; EmptyContent is no data, no
+    // entry, a null entry or one that is not a field map.
+    Content content() const override;
     QVariantMap entry() const;
 
 signals:
@@ -43,8 +38,7 @@ signals:
 
 protected:
     EntryQueryState(Kind kind, QObject *parent);
-    QString document() const override;
-    QVariantMap variables() const override;
+    Operation operation() const override;
 
 private:
     QJsonValue entryValue() const;

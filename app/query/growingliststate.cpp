@@ -1,7 +1,5 @@
 #include "app/query/growingliststate.h"
 
-#include "app/documents/wiredocument.h"
-
 #include <QJsonArray>
 #include <QQuickItem>
 #include <algorithm>
@@ -15,9 +13,9 @@ GrowingListState::GrowingListState(Kind kind, QObject *parent)
     m_rows.setLimit(m_visibleCount);
 }
 
-QString GrowingListState::document() const
+Operation GrowingListState::operation() const
 {
-    return wireDocument(QString::fromLatin1(m_kind.document));
+    return wireOperation(m_kind.document);
 }
 
 void GrowingListState::outcomeArrived()
@@ -35,8 +33,8 @@ GrowingListState::Content GrowingListState::content() const
     if (outcome().hasError())
         return ErrorContent;
     if (!outcome().hasData())
-        return AccessingContent;
-    return m_nameCount > 0 ? ListContent : EmptyContent;
+        return LoadingContent;
+    return m_nameCount > 0 ? DataContent : EmptyContent;
 }
 
 void GrowingListState::setScrollController(QQuickItem *list)

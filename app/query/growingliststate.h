@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/documents/wiredocuments.h"
 #include "app/query/queryboundstate.h"
 #include "app/query/visiblenamesmodel.h"
 
@@ -20,8 +21,6 @@ class GrowingListState : public tessarine::QueryBoundState {
     Q_PROPERTY(int _visibleCount READ visibleCount NOTIFY visibleCountChanged)
     Q_PROPERTY(
         QQuickItem *_scrollController READ scrollController WRITE setScrollController NOTIFY scrollControllerChanged)
-    Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     // How far beyond the visible area a row comes to be prepared (its "prepared" role), in pixels: a row asks for its
     // entry only then. The list may build and keep rows further out; those wait.
@@ -29,13 +28,9 @@ class GrowingListState : public tessarine::QueryBoundState {
         qreal _preparedBeyondView READ preparedBeyondView WRITE setPreparedBeyondView NOTIFY preparedBeyondViewChanged)
 
 public:
-    // What the tab shows, tested in this order.
-    enum Content { ErrorContent, AccessingContent, EmptyContent, ListContent };
-    Q_ENUM(Content)
-
     struct Kind {
         double band; // pixels from the end within which a scroll grows the list
-        const char *document; // the name of the names query's document
+        WireDocument document; // the names query's
         const char *namesField; // the data's field holding the names
     };
 
@@ -45,8 +40,9 @@ public:
     int visibleCount() const { return m_visibleCount; }
     QQuickItem *scrollController() const { return m_scrollController; }
     void setScrollController(QQuickItem *list);
-    Content content() const;
-    QString errorText() const { return outcome().errorText(); }
+    // An error, else a spinner until data is there (cached names show while the service is asked again), else the
+    // list or, without a name, the empty text.
+    Content content() const override;
     QAbstractItemModel *rows() { return &m_rows; }
     qreal preparedBeyondView() const { return m_preparedBeyondView; }
     void setPreparedBeyondView(qreal distance);
@@ -64,7 +60,7 @@ signals:
 
 protected:
     GrowingListState(Kind kind, QObject *parent);
-    QString document() const override;
+    Operation operation() const override;
     void outcomeArrived() override;
 
 private:

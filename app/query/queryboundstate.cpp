@@ -21,8 +21,16 @@ void QueryBoundState::operationChanged()
 {
     if (!m_query)
         return;
-    m_query->setDocument(document());
-    m_query->setVariables(variables());
+    m_query->setOperation(operation());
+}
+
+QueryBoundState::Content QueryBoundState::content() const
+{
+    if (m_outcome.hasError())
+        return ErrorContent;
+    if (m_outcome.isLoading() || !m_outcome.hasData())
+        return LoadingContent;
+    return DataContent;
 }
 
 void QueryBoundState::takeOutcome()

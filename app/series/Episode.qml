@@ -26,7 +26,18 @@ Item {
         id: content
 
         width: parent.width
-        sourceComponent: [spinner, errorText, unavailable, card][episodeState.content]
+        sourceComponent: {
+            switch (episodeState.content) {
+            case QueryBoundState.LoadingContent:
+                return spinner;
+            case QueryBoundState.ErrorContent:
+                return errorText;
+            case QueryBoundState.EmptyContent:
+                return unavailable;
+            default:
+                return card;
+            }
+        }
     }
 
     // qmllint disable unqualified

@@ -14,8 +14,10 @@ class EpisodeState : public tessarine::EntryQueryState {
 
 public:
     explicit EpisodeState(QObject *parent = nullptr)
-        : EntryQueryState(
-            { .document = "movieseries", .variable = "movieName", .rootField = "movieseries", .loadingFirst = true },
+        : EntryQueryState({ .document = WireDocument::MovieSeries,
+                              .variable = "movieName",
+                              .rootField = "movieseries",
+                              .loadingFirst = true },
             parent)
     {
     }

@@ -13,7 +13,8 @@ class SeriesListViewState : public tessarine::GrowingListState {
 
 public:
     explicit SeriesListViewState(QObject *parent = nullptr)
-        : GrowingListState({ .band = 50.0, .document = "allseriesnames", .namesField = "allSeriesNames" }, parent)
+        : GrowingListState(
+            { .band = 50.0, .document = WireDocument::AllSeriesNames, .namesField = "allSeriesNames" }, parent)
     {
     }
 };

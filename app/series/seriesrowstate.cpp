@@ -4,7 +4,8 @@ namespace tessarine {
 
 SeriesRowState::SeriesRowState(QObject *parent)
     : EntryQueryState(
-        { .document = "series", .variable = "seriesName", .rootField = "series", .loadingFirst = false }, parent)
+        { .document = WireDocument::Series, .variable = "seriesName", .rootField = "series", .loadingFirst = false },
+        parent)
 {
 }
 

@@ -1,6 +1,6 @@
 #include "app/shell/versioncheck.h"
 
-#include "app/documents/wiredocument.h"
+#include "app/documents/wiredocuments.h"
 #include "service/catalogueclient.h"
 #include "service/operation.h"
 
@@ -10,7 +10,7 @@ void fetchversion(HttpLink &link, QObject *context, std::function<void(const Fet
 {
     // Dropped once its one answer has been read; its cache dies with it, so the check always asks.
     auto *client = new CatalogueClient(link, context);
-    client->query(Operation::fromText(wireDocument(QStringLiteral("version"))), client,
+    client->query(wireOperation(WireDocument::Version), client,
         [client, done = std::move(done)](const OperationOutcome &outcome) {
             client->deleteLater();
             if (outcome.error()) {

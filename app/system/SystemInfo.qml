@@ -31,7 +31,7 @@ HorizontalDragDetector {
 
     // Once data and the tab's size are both known before its first frame, whichever comes last.
     function _showPictureInTheFirstFrame() {
-        if (firstFrame.shown || _dataBeforeFirstFrame || systemState.content !== SystemInfoState.DataContent
+        if (firstFrame.shown || _dataBeforeFirstFrame || systemState.content !== QueryBoundState.DataContent
                 || width <= 0 || height <= 0)
             return;
         // In this order: the picture on show is synchronous before its source is set.
@@ -72,7 +72,7 @@ HorizontalDragDetector {
     PlainText {
         objectName: "errorText"
         anchors.fill: parent
-        visible: systemState.content === SystemInfoState.ErrorContent
+        visible: systemState.content === QueryBoundState.ErrorContent
         text: systemState.errorText
         color: "white"
         wrapMode: Text.Wrap
@@ -82,7 +82,7 @@ HorizontalDragDetector {
     LoadingSpinner {
         objectName: "spinner"
         anchors.centerIn: parent
-        visible: systemState.content === SystemInfoState.LoadingContent
+        visible: systemState.content === QueryBoundState.LoadingContent
         running: visible
     }
 
@@ -93,7 +93,7 @@ HorizontalDragDetector {
 
         objectName: "content"
         anchors.fill: parent
-        visible: systemState.content === SystemInfoState.DataContent
+        visible: systemState.content === QueryBoundState.DataContent
         clip: true
         activeFocusOnTab: true
         Keys.onLeftPressed: systemState.swipeEnded(1)

@@ -1,7 +1,7 @@
 #include "app/system/systeminfostate.h"
 
 #include "app/common/appservices.h"
-#include "app/documents/wiredocument.h"
+#include "app/documents/wiredocuments.h"
 #include "platform/timersource.h"
 #include "service/jsontext.h"
 
@@ -17,9 +17,9 @@ const QStringList &SystemInfoState::assetList()
     return assets;
 }
 
-QString SystemInfoState::document() const
+Operation SystemInfoState::operation() const
 {
-    return wireDocument(QStringLiteral("totalsize"));
+    return wireOperation(WireDocument::TotalSize);
 }
 
 namespace {
@@ -32,15 +32,6 @@ QString infoTextFor(const QJsonValue &totalsize, const QJsonValue &version)
         + displayText(version);
 }
 } // namespace
-
-SystemInfoState::Content SystemInfoState::content() const
-{
-    if (outcome().hasError())
-        return ErrorContent;
-    if (outcome().isLoading() || !outcome().hasData())
-        return LoadingContent;
-    return DataContent;
-}
 
 QString SystemInfoState::infoText() const
 {

@@ -21,24 +21,16 @@ class SystemInfoState : public tessarine::QueryBoundState {
     Q_PROPERTY(int _assetIndex READ assetIndex NOTIFY assetIndexChanged)
     Q_PROPERTY(QString asset READ asset NOTIFY assetIndexChanged)
     Q_PROPERTY(QStringList assetList READ assetList CONSTANT)
-    Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(QString infoText READ infoText NOTIFY outcomeChanged)
     Q_PROPERTY(QSizeF pictureSize READ pictureSize NOTIFY pictureSizeChanged)
 
 public:
-    // What the tab shows, tested in this order: an error, else a spinner without data, else the content.
-    enum Content { ErrorContent, LoadingContent, DataContent };
-    Q_ENUM(Content)
-
     using QueryBoundState::QueryBoundState;
 
     static const QStringList &assetList();
 
     int assetIndex() const { return m_assetIndex; }
     QString asset() const { return assetList().at(m_assetIndex); }
-    Content content() const;
-    QString errorText() const { return outcome().errorText(); }
     QString infoText() const;
 
     // The size the background pictures are decoded at: the tab's size, taken at once until the pictures are on
@@ -57,7 +49,7 @@ signals:
     void pictureSizeChanged();
 
 protected:
-    QString document() const override;
+    Operation operation() const override;
 
 private:
     void setPictureSize(const QSizeF &size);

@@ -21,7 +21,7 @@ void QueryBoundView::setDocument(const QString &document)
         return;
     m_document = document;
     emit documentChanged();
-    scheduleRefresh();
+    setOperation(Operation::fromText(m_document, QJsonObject::fromVariantMap(m_variables)));
 }
 
 void QueryBoundView::setVariables(const QVariantMap &variables)
@@ -30,6 +30,14 @@ void QueryBoundView::setVariables(const QVariantMap &variables)
         return;
     m_variables = variables;
     emit variablesChanged();
+    setOperation(Operation::fromText(m_document, QJsonObject::fromVariantMap(m_variables)));
+}
+
+void QueryBoundView::setOperation(const Operation &operation)
+{
+    if (m_operation == operation)
+        return;
+    m_operation = operation;
     scheduleRefresh();
 }
 
@@ -103,10 +111,9 @@ void QueryBoundView::refresh()
         m_holderStale = false;
         findHolder();
     }
-    const Operation operation = Operation::fromText(m_document, QJsonObject::fromVariantMap(m_variables));
     const auto *holder = qobject_cast<CatalogueClientHolder *>(m_holder.data());
     CatalogueClient *current = holder && m_active ? holder->client() : nullptr;
-    if (m_watch && m_watchedClient == current && m_watch->operation() == operation)
+    if (m_watch && m_watchedClient == current && m_watch->operation() == m_operation)
         return;
     if (m_watchedClient != current) {
         m_watchedClient = current;
@@ -118,7 +125,7 @@ void QueryBoundView::refresh()
         setOutcome(OperationOutcome::loading());
         return;
     }
-    m_watch = current->watch(operation);
+    m_watch = current->watch(m_operation);
     connect(m_watch.get(), &Watch::outcomeChanged, this, &QueryBoundView::setOutcome);
     setOutcome(m_watch->outcome());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/catalogueclient.h"
+#include "service/operation.h"
 #include "service/operationoutcome.h"
 
 #include <QPointer>
@@ -35,6 +36,8 @@ public:
     void setDocument(const QString &document);
     QVariantMap variables() const { return m_variables; }
     void setVariables(const QVariantMap &variables);
+    // An operation prepared elsewhere, in place of the document text and variables.
+    void setOperation(const Operation &operation);
     OperationOutcome outcome() const { return m_outcome; }
     // The client the current watch runs on.
     CatalogueClient *client() const { return m_watchedClient; }
@@ -61,6 +64,7 @@ private:
 
     QString m_document;
     QVariantMap m_variables;
+    Operation m_operation;
     OperationOutcome m_outcome;
     // Held as a QObject: while a holder is being destroyed it is no longer a holder, and must not be used as one.
     QPointer<QObject> m_holder;

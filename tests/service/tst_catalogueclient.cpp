@@ -265,6 +265,11 @@ private slots:
         QCOMPARE(Operation::fromText(u"{ a, b }"), Operation::fromText(u"{\n  a\n  b\n}"));
         QVERIFY(movieQuery("Alpha") != movieQuery("Beta"));
         QVERIFY(Operation::fromText(u"{ a }") != Operation::fromText(u"{ b }"));
+        // Another operation's variables on a prepared document: the same operation as a fresh parse with them.
+        const Operation alpha = movieQuery("Alpha");
+        QCOMPARE(alpha.withVariables({ { "movieName", "Beta" } }), movieQuery("Beta"));
+        QCOMPARE(alpha.withVariables({ { "movieName", "Alpha" } }), alpha);
+        QVERIFY(alpha.withVariables({ { "movieName", "Beta" } }) != alpha);
     }
 };
 
