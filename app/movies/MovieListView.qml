@@ -1,6 +1,5 @@
 import QtQuick
 import Tessarine
-import Tessarine.Service
 
 // The Movies tab: every movie's name, as rows that each show one movie's card.
 GradientDecoration {
@@ -10,14 +9,6 @@ GradientDecoration {
 
     MovieListViewState {
         id: namesState
-
-        query: namesQuery
-    }
-
-    QueryBoundView {
-        id: namesQuery
-
-        objectName: "namesQuery"
     }
 
     GrowingList {

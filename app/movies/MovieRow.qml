@@ -1,6 +1,5 @@
 import QtQuick
 import Tessarine
-import Tessarine.Service
 
 // One movie of the Movies tab: its error, "Fetching the Movie" until its entry is there, then its card.
 Item {
@@ -16,13 +15,7 @@ Item {
     MovieRowState {
         id: movieState
 
-        query: movieQuery
         name: row.name
-    }
-
-    QueryBoundView {
-        id: movieQuery
-
         active: row.prepared
     }
 

@@ -2,26 +2,22 @@
 
 namespace tessarine {
 
-void QueryBoundState::setQuery(QueryBoundView *query)
+QueryBoundState::QueryBoundState(QObject *parent)
+    : QObject(parent)
 {
-    if (m_query == query)
-        return;
-    if (m_query)
-        disconnect(m_query, nullptr, this, nullptr);
-    m_query = query;
-    if (m_query) {
-        connect(m_query, &QueryBoundView::outcomeChanged, this, &QueryBoundState::takeOutcome);
-        operationChanged();
-        takeOutcome();
-    }
-    emit queryChanged();
+    connect(&m_view, &QueryBoundView::outcomeChanged, this, &QueryBoundState::takeOutcome);
+    connect(&m_view, &QueryBoundView::activeChanged, this, &QueryBoundState::activeChanged);
+}
+
+void QueryBoundState::componentComplete()
+{
+    m_view.setOperation(operation());
+    m_view.start();
 }
 
 void QueryBoundState::operationChanged()
 {
-    if (!m_query)
-        return;
-    m_query->setOperation(operation());
+    m_view.setOperation(operation());
 }
 
 QueryBoundState::Content QueryBoundState::content() const
@@ -35,9 +31,9 @@ QueryBoundState::Content QueryBoundState::content() const
 
 void QueryBoundState::takeOutcome()
 {
-    if (m_query->outcome() == m_outcome)
+    if (m_view.outcome() == m_outcome)
         return;
-    m_outcome = m_query->outcome();
+    m_outcome = m_view.outcome();
     outcomeArrived();
     emit outcomeChanged();
 }

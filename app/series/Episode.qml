@@ -1,6 +1,5 @@
 import QtQuick
 import Tessarine
-import Tessarine.Service
 
 // One episode of an open series card: a spinner while its outcome is loading, then its error, "Movie data
 // not available." or its card.
@@ -14,12 +13,7 @@ Item {
     EpisodeState {
         id: episodeState
 
-        query: episodeQuery
         name: episode.name
-    }
-
-    QueryBoundView {
-        id: episodeQuery
     }
 
     Loader {

@@ -1,6 +1,5 @@
 import QtQuick
 import Tessarine
-import Tessarine.Service
 
 // The Series tab: every series' name, as rows that each show one series' card.
 GradientDecoration {
@@ -10,14 +9,6 @@ GradientDecoration {
 
     SeriesListViewState {
         id: namesState
-
-        query: namesQuery
-    }
-
-    QueryBoundView {
-        id: namesQuery
-
-        objectName: "namesQuery"
     }
 
     GrowingList {

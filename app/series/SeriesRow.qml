@@ -1,6 +1,5 @@
 import QtQuick
 import Tessarine
-import Tessarine.Service
 
 // One series of the Series tab: its error, "Fetching the Movie" until its entry is there, then its card.
 Item {
@@ -14,12 +13,7 @@ Item {
     SeriesRowState {
         id: seriesState
 
-        query: seriesQuery
         name: row.name
-    }
-
-    QueryBoundView {
-        id: seriesQuery
     }
 
     EntryRowContent {

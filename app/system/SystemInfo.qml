@@ -1,6 +1,5 @@
 import QtQuick
 import Tessarine
-import Tessarine.Service
 
 // The System tab. The swipe detector spans the whole tab, so a swipe counts over the spinner and the
 // error text too; the picture it chose shows once data is there.
@@ -55,18 +54,10 @@ HorizontalDragDetector {
 
     SystemInfoState {
         id: systemState
-
-        query: query
     }
 
     SceneShown {
         id: firstFrame
-    }
-
-    QueryBoundView {
-        id: query
-
-        objectName: "query"
     }
 
     PlainText {

@@ -25,7 +25,10 @@ class SystemInfoState : public tessarine::QueryBoundState {
     Q_PROPERTY(QSizeF pictureSize READ pictureSize NOTIFY pictureSizeChanged)
 
 public:
-    using QueryBoundState::QueryBoundState;
+    explicit SystemInfoState(QObject *parent = nullptr)
+        : QueryBoundState(parent)
+    {
+    }
 
     static const QStringList &assetList();
 

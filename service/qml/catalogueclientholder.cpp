@@ -7,6 +7,18 @@ CatalogueClientHolder::CatalogueClientHolder(QQuickItem *parent)
 {
 }
 
+CatalogueClientHolder *CatalogueClientHolder::nearest(const QObject &from)
+{
+    const auto above = [](const QObject *at) -> QObject * {
+        const auto *item = qobject_cast<const QQuickItem *>(at);
+        return item && item->parentItem() ? item->parentItem() : at->parent();
+    };
+    for (QObject *at = above(&from); at; at = above(at))
+        if (auto *holder = qobject_cast<CatalogueClientHolder *>(at))
+            return holder;
+    return nullptr;
+}
+
 void CatalogueClientHolder::setClient(CatalogueClient *client)
 {
     if (m_client == client)

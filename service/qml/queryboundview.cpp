@@ -4,34 +4,16 @@
 #include "service/servicelog.h"
 #include "service/watch.h"
 
-#include <QJsonObject>
+#include <QQuickItem>
 
 namespace tessarine {
 
-QueryBoundView::QueryBoundView(QQuickItem *parent)
-    : QQuickItem(parent)
+QueryBoundView::QueryBoundView(const QObject &owner)
+    : m_owner(owner)
 {
 }
 
 QueryBoundView::~QueryBoundView() = default;
-
-void QueryBoundView::setDocument(const QString &document)
-{
-    if (m_document == document)
-        return;
-    m_document = document;
-    emit documentChanged();
-    setOperation(Operation::fromText(m_document, QJsonObject::fromVariantMap(m_variables)));
-}
-
-void QueryBoundView::setVariables(const QVariantMap &variables)
-{
-    if (m_variables == variables)
-        return;
-    m_variables = variables;
-    emit variablesChanged();
-    setOperation(Operation::fromText(m_document, QJsonObject::fromVariantMap(m_variables)));
-}
 
 void QueryBoundView::setOperation(const Operation &operation)
 {
@@ -50,35 +32,29 @@ void QueryBoundView::setActive(bool active)
     scheduleRefresh();
 }
 
-void QueryBoundView::itemChange(ItemChange change, const ItemChangeData &data)
+void QueryBoundView::start()
 {
-    QQuickItem::itemChange(change, data);
-    // Looked up again only later: a parent change often comes from a tree being torn down, when the
-    // objects above are half destroyed and must not be examined.
-    if (change == ItemParentHasChanged) {
-        m_holderStale = true;
-        scheduleRefresh();
-    }
+    if (m_started)
+        return;
+    m_started = true;
+    for (QObject *at = m_owner.parent(); at && !m_placement; at = at->parent())
+        m_placement = qobject_cast<QQuickItem *>(at);
+    if (m_placement)
+        connect(m_placement, &QQuickItem::parentChanged, this, &QueryBoundView::placementChanged);
+    refresh();
 }
 
-void QueryBoundView::componentComplete()
+void QueryBoundView::placementChanged()
 {
-    QQuickItem::componentComplete();
-    // The first outcome is there as soon as the view is.
+    // Looked up again only later: a parent change often comes from a tree being torn down, when the objects above
+    // are half destroyed and must not be examined.
     m_holderStale = true;
-    refresh();
+    scheduleRefresh();
 }
 
 void QueryBoundView::findHolder()
 {
-    // Visual parents first, since that is where a view sits on screen; an object without one (a view
-    // declared as a plain child) goes on through its object parent.
-    CatalogueClientHolder *found = nullptr;
-    for (QObject *at = parentItem() ? static_cast<QObject *>(parentItem()) : parent(); at && !found;) {
-        found = qobject_cast<CatalogueClientHolder *>(at);
-        auto *item = qobject_cast<QQuickItem *>(at);
-        at = item && item->parentItem() ? item->parentItem() : at->parent();
-    }
+    CatalogueClientHolder *found = CatalogueClientHolder::nearest(m_owner);
     if (found == m_holder)
         return;
     if (m_holder)
@@ -87,13 +63,12 @@ void QueryBoundView::findHolder()
     if (found)
         connect(found, &CatalogueClientHolder::clientChanged, this, &QueryBoundView::scheduleRefresh);
     else
-        qCDebug(lcService) << "no catalogue client holder above" << this;
+        qCDebug(lcService) << "no catalogue client holder above" << &m_owner;
 }
 
 void QueryBoundView::scheduleRefresh()
 {
-    // Document and variables often change together; one refresh serves both.
-    if (!isComponentComplete() || m_refreshPending)
+    if (!m_started || m_refreshPending)
         return;
     m_refreshPending = true;
     QMetaObject::invokeMethod(

@@ -2,11 +2,13 @@
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
 #include "service/normalizedcache.h"
+#include "service/qml/queryboundview.h"
 #include "tests/support/countingnetworkaccessmanager.h"
 #include "tests/support/httpstestserver.h"
 
 #include <QJsonDocument>
 #include <QQmlEngine>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -82,6 +84,63 @@ private:
     bool m_stall = false;
 };
 
+// A state object as the views have them, reduced to its query: it owns a query-bound view, says what to ask with a
+// document text and variables, and exposes what the view delivers.
+class QueryProbe : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString document READ document WRITE setDocument NOTIFY inputChanged)
+    Q_PROPERTY(QVariantMap variables READ variables WRITE setVariables NOTIFY inputChanged)
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(tessarine::OperationOutcome outcome READ outcome NOTIFY outcomeChanged)
+    Q_PROPERTY(tessarine::CatalogueClient *client READ client NOTIFY clientChanged)
+
+public:
+    explicit QueryProbe(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+        connect(&m_view, &QueryBoundView::outcomeChanged, this, &QueryProbe::outcomeChanged);
+        connect(&m_view, &QueryBoundView::clientChanged, this, &QueryProbe::clientChanged);
+        connect(&m_view, &QueryBoundView::activeChanged, this, &QueryProbe::activeChanged);
+    }
+
+    const QString &document() const { return m_document; }
+    void setDocument(const QString &document)
+    {
+        m_document = document;
+        ask();
+        emit inputChanged();
+    }
+    const QVariantMap &variables() const { return m_variables; }
+    void setVariables(const QVariantMap &variables)
+    {
+        m_variables = variables;
+        ask();
+        emit inputChanged();
+    }
+    bool isActive() const { return m_view.isActive(); }
+    void setActive(bool active) { m_view.setActive(active); }
+    OperationOutcome outcome() const { return m_view.outcome(); }
+    CatalogueClient *client() const { return m_view.client(); }
+
+    void classBegin() override { }
+    void componentComplete() override { m_view.start(); }
+
+signals:
+    void inputChanged();
+    void activeChanged();
+    void outcomeChanged();
+    void clientChanged();
+
+private:
+    // Parsed on each change of its text, as a view's state would have its operation made anew.
+    void ask() { m_view.setOperation(Operation::fromText(m_document, QJsonObject::fromVariantMap(m_variables))); }
+
+    QueryBoundView m_view { *this };
+    QString m_document;
+    QVariantMap m_variables;
+};
+
 class Setup : public QObject {
     Q_OBJECT
 
@@ -90,6 +149,7 @@ public slots:
     {
         trustExtraRoots({ testing::testCertificates().trusted.authority });
         qmlRegisterSingletonInstance("ServiceTest", 1, 0, "TestService", new TestService(engine));
+        qmlRegisterType<QueryProbe>("ServiceTest", 1, 0, "QueryProbe");
     }
 };
 

@@ -388,13 +388,7 @@ TestCase {
         id: namesOnly
 
         Item {
-            MovieListViewState {
-                query: namesQuery
-            }
-
-            QueryBoundView {
-                id: namesQuery
-            }
+            MovieListViewState {}
         }
     }
 

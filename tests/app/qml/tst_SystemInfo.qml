@@ -204,7 +204,7 @@ TestCase {
         verify(showing(again, "content"));
         tryVerify(() => showing(again, "errorText"), 5000);
         verify(!showing(again, "content"));
-        verify(findChild(again.view, "query").outcome.hasData, "the error outcome keeps the cached data");
+        verify(again.view.systemState.outcome.hasData, "the error outcome keeps the cached data");
         verify(findChild(again.view, "errorText").text.indexOf("storage offline") >= 0);
     }
 

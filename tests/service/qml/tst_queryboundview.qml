@@ -21,7 +21,7 @@ Item {
             property string movieName: "Alpha"
             property bool viewActive: true
             client: TestService.client
-            QueryBoundView {
+            QueryProbe {
                 id: view
                 active: viewActive
                 document: root.movieDocument
@@ -31,7 +31,7 @@ Item {
                 id: inner
                 client: TestService.otherClient
                 Item {
-                    QueryBoundView {
+                    QueryProbe {
                         id: innerView
                         document: root.movieDocument
                         variables: ({ movieName: "Inner" })
@@ -52,12 +52,18 @@ Item {
                 id: list
                 anchors.fill: parent
                 model: ["Row one", "Row two", "Row three"]
-                delegate: QueryBoundView {
+                // A row as the lists have them: an item whose state owns the query.
+                delegate: Item {
+                    id: row
                     required property string modelData
+                    property alias probe: probe
                     width: 400
                     height: 40
-                    document: root.movieDocument
-                    variables: ({ movieName: modelData })
+                    QueryProbe {
+                        id: probe
+                        document: root.movieDocument
+                        variables: ({ movieName: row.modelData })
+                    }
                 }
             }
         }
@@ -67,7 +73,7 @@ Item {
         id: lonelyComponent
         CatalogueClientHolder {
             property alias view: view
-            QueryBoundView {
+            QueryProbe {
                 id: view
                 document: root.movieDocument
                 variables: ({ movieName: "Later" })
@@ -184,7 +190,7 @@ Item {
             const tree = createTemporaryObject(listComponent, root)
             tryCompare(tree.list, "count", 3)
             for (let i = 0; i < 3; ++i) {
-                const row = tree.list.itemAtIndex(i)
+                const row = tree.list.itemAtIndex(i).probe
                 tryCompare(row.outcome, "source", "network")
                 compare(row.outcome.data.movie.movie_name, ["Row one", "Row two", "Row three"][i])
             }
