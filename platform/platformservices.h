@@ -23,7 +23,8 @@ struct ServiceRegistration {
 // and the rest go on regardless.
 void registerServices(std::initializer_list<ServiceRegistration> registrations, Console &console);
 
-// The services the program uses; those whose registration failed stay empty.
+// The services the program uses; those whose registration failed stay empty. The permission service and the data
+// protector are made by attempts that cannot fail, so they are always there.
 struct PlatformServices {
     std::unique_ptr<UrlLauncher> urlLauncher;
     QString documentsFolder;

@@ -20,18 +20,10 @@ namespace {
 const QString imgDataKey = QStringLiteral("img_data");
 }
 
-void MovieDetailsWidgetState::componentComplete()
-{
-    if (AppServices *services = AppServices::of(this))
-        attach(*services);
-    else
-        qCCritical(lcCard) << "MovieDetailsWidgetState was made outside an engine that has the app's services";
-}
-
-void MovieDetailsWidgetState::attach(AppServices &services)
+void MovieDetailsWidgetState::servicesTaken()
 {
     // The picture addresses need the settings, so the card builds again once it has them.
-    setState([&] { m_services = &services; });
+    emit rebuilt();
 }
 
 void MovieDetailsWidgetState::setMovieRecord(const QVariantMap &record)
@@ -83,7 +75,7 @@ bool MovieDetailsWidgetState::validRecord() const
 QList<QUrl> MovieDetailsWidgetState::pictureList() const
 {
     QList<QUrl> pictures;
-    if (!m_services)
+    if (!services())
         return pictures;
     // A null or non-list `img_data` holds no ids; items that are not text are skipped.
     const QVariant imgData = m_movieRecord.value(imgDataKey);
@@ -91,7 +83,7 @@ QList<QUrl> MovieDetailsWidgetState::pictureList() const
         return pictures;
     for (const QVariant &item : imgData.toList()) {
         if (item.typeId() == QMetaType::QString)
-            pictures.append(addressWithSegment(m_services->settings().cdnBase, item.toString()));
+            pictures.append(addressWithSegment(services()->settings().cdnBase, item.toString()));
     }
     return pictures;
 }
@@ -113,23 +105,23 @@ QString MovieDetailsWidgetState::sizeLine() const
 
 void MovieDetailsWidgetState::getMoviePressed()
 {
-    if (!m_services)
+    if (!services())
         return;
     _openads();
-    m_services->timers().singleShot(8s, m_services, [context = actionContext()] { _openUrl(context); });
+    services()->timers().singleShot(8s, services(), [context = actionContext()] { _openUrl(context); });
 }
 
 void MovieDetailsWidgetState::telegramPressed()
 {
-    if (!m_services)
+    if (!services())
         return;
-    m_services->timers().singleShot(1s, m_services, [context = actionContext()] { tele_openUrl(context); });
+    services()->timers().singleShot(1s, services(), [context = actionContext()] { tele_openUrl(context); });
 }
 
 void MovieDetailsWidgetState::_openads()
 {
     // Where the platform has no embedded web view the request fails at once, and the step ends unseen.
-    EmbeddedWebView *webView = m_services->embeddedWebView();
+    EmbeddedWebView *webView = services()->embeddedWebView();
     if (!webView || !webView->requestController())
         qCDebug(lcCard) << "no embedded web view: the advertisement step ends";
 }
@@ -155,9 +147,9 @@ void MovieDetailsWidgetState::tele_openUrl(const ActionContext &context)
 
 void MovieDetailsWidgetState::_reporter()
 {
-    if (m_reported || !m_services)
+    if (m_reported || !services())
         return;
-    AppServices *services = m_services;
+    AppServices *services = this->services();
     const QVariant name = m_movieRecord.value(QStringLiteral("movie_name"));
     if (name.typeId() != QMetaType::QString) {
         services->console().writeLine(QStringLiteral("Failed to report: Exception: Invalid movie data"));

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/common/servicedstate.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
@@ -20,10 +21,12 @@ class AppServices;
 // A details overlay outlives its card (the list may drop the card while the overlay is open), so it has a
 // state of its own that stands for the card: given `card`, it follows the card's record and flag while the
 // card exists, keeps what it last had once the card has gone, and a report it makes marks the card as well.
-class MovieDetailsWidgetState : public QObject, public QQmlParserStatus {
+//
+// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
+// namespace the QML tools would not know what this type derives from.
+class MovieDetailsWidgetState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariantMap movieRecord READ movieRecord WRITE setMovieRecord NOTIFY rebuilt)
     Q_PROPERTY(bool _reported READ reported NOTIFY rebuilt)
     Q_PROPERTY(bool validRecord READ validRecord NOTIFY rebuilt)
@@ -33,10 +36,10 @@ class MovieDetailsWidgetState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tessarine::MovieDetailsWidgetState *card READ card WRITE setCard NOTIFY cardChanged)
 
 public:
-    using QObject::QObject;
-
-    // What the actions use; QML-made states take their engine's services once complete.
-    void attach(AppServices &services);
+    explicit MovieDetailsWidgetState(QObject *parent = nullptr)
+        : ServicedState(parent)
+    {
+    }
 
     const QVariantMap &movieRecord() const { return m_movieRecord; }
     void setMovieRecord(const QVariantMap &record);
@@ -61,9 +64,6 @@ public:
     Q_INVOKABLE void telegramPressed();
     Q_INVOKABLE void _reporter();
 
-    void classBegin() override { }
-    void componentComplete() override;
-
 signals:
     void rebuilt();
     void cardChanged();
@@ -78,14 +78,14 @@ private:
         QVariantMap record() const { return card ? card->movieRecord() : recordAtPress; }
     };
 
-    ActionContext actionContext() { return { m_card ? m_card : QPointer(this), m_movieRecord, m_services }; }
+    ActionContext actionContext() { return { m_card ? m_card : QPointer(this), m_movieRecord, services() }; }
+    void servicesTaken() override;
     void followCard();
     void markReported();
     void _openads();
     static void _openUrl(const ActionContext &context);
     static void tele_openUrl(const ActionContext &context);
 
-    AppServices *m_services = nullptr;
     QPointer<MovieDetailsWidgetState> m_card;
     QVariantMap m_movieRecord;
     bool m_reported = false;

@@ -3,28 +3,17 @@
 #include "app/common/appservices.h"
 #include "platform/timersource.h"
 
-#include <QLoggingCategory>
 #include <QPointF>
 #include <algorithm>
 #include <cmath>
 
-Q_DECLARE_LOGGING_CATEGORY(lcCard)
-
 namespace tessarine {
 
 PictureCarouselState::PictureCarouselState(QObject *parent)
-    : QObject(parent)
+    : ServicedState(parent)
     , m_easeOut(QEasingCurve::BezierSpline)
 {
     m_easeOut.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
-}
-
-void PictureCarouselState::componentComplete()
-{
-    if (AppServices *services = AppServices::of(this))
-        start(services->timers());
-    else
-        qCCritical(lcCard) << "PictureCarouselState was made outside an engine that has the app's services";
 }
 
 void PictureCarouselState::setPictureList(const QList<QUrl> &pictureList)
@@ -65,9 +54,8 @@ qreal PictureCarouselState::pageScale(qreal distance) const
     return m_easeOut.valueForProgress(std::clamp(1.0 - enlargeFactor * std::abs(distance), 0.0, 1.0));
 }
 
-void PictureCarouselState::start(TimerSource &timers)
+void PictureCarouselState::servicesTaken()
 {
-    m_timers = &timers;
     m_playing = true;
     scheduleTick();
 }
@@ -80,7 +68,7 @@ void PictureCarouselState::pointerPressed()
 
 void PictureCarouselState::pointerReleased()
 {
-    if (m_playing || !m_timers)
+    if (m_playing || !services())
         return;
     m_playing = true;
     scheduleTick();
@@ -95,7 +83,7 @@ void PictureCarouselState::turnedByHand()
 void PictureCarouselState::scheduleTick()
 {
     const quint64 generation = ++m_generation;
-    m_timers->singleShot(autoPlayInterval, this, [this, generation] {
+    services()->timers().singleShot(autoPlayInterval, this, [this, generation] {
         if (generation != m_generation)
             return;
         scheduleTick();

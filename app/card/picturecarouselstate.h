@@ -1,25 +1,26 @@
 #pragma once
 
+#include "app/common/servicedstate.h"
+
 #include <QEasingCurve>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 
 namespace tessarine {
-
-class TimerSource;
 
 // The details overlay's carousel: its pages, how large each is drawn, and auto-play. The pages repeat the
 // pictures in order, and there are enough of them for the view to wrap around endlessly with neighbours
 // on both sides, so a single picture fills every page. A tick every 4 s asks the view to move on one page,
 // unless the overlay is not the topmost screen; a pressed pointer stops the ticks and its release starts
-// them again from the beginning.
-class PictureCarouselState : public QObject, public QQmlParserStatus {
+// them again from the beginning. Auto-play starts once the carousel has its services, whose timers pace it.
+//
+// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
+// namespace the QML tools would not know what this type derives from.
+class PictureCarouselState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QList<QUrl> pictureList READ pictureList WRITE setPictureList NOTIFY pictureListChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pictureListChanged)
     Q_PROPERTY(bool topmost READ topmost WRITE setTopmost NOTIFY topmostChanged)
@@ -47,12 +48,6 @@ public:
     // A page turned from the keyboard: the ticks start again from the beginning, unless a pointer holds them.
     Q_INVOKABLE void turnedByHand();
 
-    // Starts auto-play on `timers`; QML-made carousels take their engine's timers once complete.
-    void start(TimerSource &timers);
-
-    void classBegin() override { }
-    void componentComplete() override;
-
 signals:
     void pictureListChanged();
     void topmostChanged();
@@ -60,9 +55,9 @@ signals:
     void advance();
 
 private:
+    void servicesTaken() override;
     void scheduleTick();
 
-    TimerSource *m_timers = nullptr;
     QList<QUrl> m_pictureList;
     bool m_topmost = true;
     bool m_playing = false;

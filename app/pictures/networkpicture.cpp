@@ -73,6 +73,8 @@ void NetworkPicture::setDiskCache(bool diskCache)
 void NetworkPicture::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
+    if (AppServices *services = AppServices::of(this))
+        m_loader = &services->pictures();
     load();
 }
 
@@ -86,16 +88,14 @@ void NetworkPicture::load()
     m_bytesTotal = -1;
     emit progressChanged();
     updatePaintedRect();
-    AppServices *services = AppServices::of(this);
-    PictureLoader *loader = services ? services->pictures() : nullptr;
     // An element without an address (an id that makes none) shows the error icon like any failed picture.
-    if (!loader || m_source.isEmpty()) {
+    if (!m_loader || m_source.isEmpty()) {
         setStatus(Error);
         return;
     }
     // A picture shown from the disk cache may be replaced by the server's newer one while it is on screen.
-    connect(loader, &PictureLoader::refreshed, this, &NetworkPicture::takeRefreshed, Qt::UniqueConnection);
-    m_fetch = loader->fetch(
+    connect(m_loader, &PictureLoader::refreshed, this, &NetworkPicture::takeRefreshed, Qt::UniqueConnection);
+    m_fetch = m_loader->fetch(
         m_source, m_diskCache ? PictureLoader::Storage::DiskCache : PictureLoader::Storage::NetworkOnly);
     connect(m_fetch, &PictureFetch::progressed, this, &NetworkPicture::takeProgress);
     connect(m_fetch, &PictureFetch::done, this, &NetworkPicture::takeResult);

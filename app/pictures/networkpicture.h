@@ -8,13 +8,15 @@
 namespace tessarine {
 
 class PictureFetch;
+class PictureLoader;
 
 // A picture from the network through the program's picture loader, drawn at its natural size scaled down
 // to the element with its aspect ratio kept (or, with PreserveAspectCrop, scaled to cover the element and cut
 // to it), centred, its corners rounded by `radius`. A picture that must leave nothing on disk sets
 // `diskCache` false before its source. While it travels
 // the element reports the bytes received and the total, so a view can show how far it has come; an
-// address that gives no picture ends in the Error status and is not tried again.
+// address that gives no picture ends in the Error status and is not tried again. Like every state object, it takes
+// its loader once, when its component completes; outside an engine with the app's services it shows the error icon.
 class NetworkPicture : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -92,6 +94,7 @@ private:
     Status m_status = Loading;
     qint64 m_bytesReceived = 0;
     qint64 m_bytesTotal = -1;
+    PictureLoader *m_loader = nullptr;
     QPointer<PictureFetch> m_fetch;
     QImage m_image;
     QRectF m_paintedRect;

@@ -3,10 +3,6 @@
 #include "app/common/appservices.h"
 #include "platform/timersource.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcSeries, "tessarine.app.series", QtInfoMsg)
-
 namespace tessarine {
 
 template <typename Change> void SeriesDetailsWidgetState::setState(Change change)
@@ -33,14 +29,11 @@ void SeriesDetailsWidgetState::toggleExpanded()
 
 void SeriesDetailsWidgetState::_loadMoreChildren()
 {
-    AppServices *services = AppServices::of(this);
-    if (!services) {
-        qCWarning(lcSeries) << "a series card outside an engine with the app's services cannot pace its episodes";
+    if (!services())
         return;
-    }
     setState([this] { m_isLoadingMore = true; });
     // The card as context: a card gone by the time the pause ends is not touched.
-    services->timers().singleShot(loadMorePause, this, [this] {
+    services()->timers().singleShot(loadMorePause, this, [this] {
         setState([this] {
             m_isLoadingMore = false;
             m_visibleChildCount += batch;

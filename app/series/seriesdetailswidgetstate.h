@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/servicedstate.h"
 #include "app/query/visiblenamesmodel.h"
 
 #include <QObject>
@@ -10,8 +11,11 @@
 namespace tessarine {
 
 // A series card: a title that opens and closes the list of episodes, shown 3 at a time; "Load More"
-// reveals 3 more after a pause of 2 seconds.
-class SeriesDetailsWidgetState : public QObject {
+// reveals 3 more after a pause of 2 seconds, timed by the services' timers.
+//
+// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
+// namespace the QML tools would not know what this type derives from.
+class SeriesDetailsWidgetState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT
     // Spelled as QML spells list<string>, which qmllint does not take for QStringList.
@@ -26,7 +30,10 @@ public:
     static constexpr int batch = 3;
     static constexpr std::chrono::milliseconds loadMorePause { 2000 };
 
-    using QObject::QObject;
+    explicit SeriesDetailsWidgetState(QObject *parent = nullptr)
+        : ServicedState(parent)
+    {
+    }
 
     const QStringList &childNames() const { return m_childNames; }
     void setChildNames(const QStringList &names);

@@ -15,20 +15,11 @@ Q_LOGGING_CATEGORY(lcStartup, "tessarine.app.startup", QtInfoMsg)
 
 namespace tessarine {
 
-void MyAppState::componentComplete()
+void MyAppState::servicesTaken()
 {
-    if (AppServices *services = AppServices::of(this))
-        start(*services);
-    else
-        qCCritical(lcStartup) << "MyAppState was made outside an engine that has the app's services";
-}
-
-void MyAppState::start(AppServices &services)
-{
-    m_services = &services;
-    EarlyVersionCheck *check = services.versionCheck();
+    EarlyVersionCheck *check = services()->versionCheck();
     if (!check)
-        check = new EarlyVersionCheck(services.httpLink(), {}, this);
+        check = new EarlyVersionCheck(services()->httpLink(), {}, this);
     check->whenChecked(this, [this](const FetchedVersion &fetched) { versionChecked(fetched); });
 }
 
@@ -37,16 +28,16 @@ void MyAppState::versionChecked(const FetchedVersion &fetched)
     if (!fetched.version)
         qCInfo(lcStartup) << "version check failed:" << fetched.failure;
     const QString shown = fetched.version.value_or(QStringLiteral("null"));
-    m_services->console().writeLine(QStringLiteral("Version: ") + shown);
+    services()->console().writeLine(QStringLiteral("Version: ") + shown);
 
     // This state, its parent, keeps it; nothing reads its result, so no handle to it is kept.
     auto *probe
-        = new OnlineProbe(m_services->settings().catalogueBase, m_services->console(), m_services->timers(), this);
+        = new OnlineProbe(services()->settings().catalogueBase, services()->console(), services()->timers(), this);
     probe->online_test_url();
 
     m_serverVersion = fetched.version.value_or(QStringLiteral("new"));
     if (fetched.version == builtInVersion) {
-        m_sharedClient = new CatalogueClient(m_services->httpLink(), this);
+        m_sharedClient = new CatalogueClient(services()->httpLink(), this);
         m_phase = Catalogue;
     } else {
         m_phase = Outdated;
@@ -56,14 +47,14 @@ void MyAppState::versionChecked(const FetchedVersion &fetched)
 
 QUrl MyAppState::updatePageAddress() const
 {
-    return addressWithQuery(m_services->settings().webBase, QStringLiteral("tessarine/docs"),
+    return addressWithQuery(services()->settings().webBase, QStringLiteral("tessarine/docs"),
         { { QStringLiteral("version"), m_serverVersion } });
 }
 
 void MyAppState::_launchURL()
 {
     // The launcher's answer is not examined: a browser that fails to open changes nothing here.
-    if (UrlLauncher *launcher = m_services ? m_services->urlLauncher() : nullptr)
+    if (UrlLauncher *launcher = services() ? services()->urlLauncher() : nullptr)
         launcher->openUrl(updatePageAddress());
 }
 

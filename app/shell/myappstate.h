@@ -1,23 +1,24 @@
 #pragma once
 
+#include "app/common/servicedstate.h"
 #include "service/catalogueclient.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 
 namespace tessarine {
 
-class AppServices;
 struct FetchedVersion;
 
 // Start-up: waits for the service's version, then opens the catalogue (with the one shared client) when
 // it is exactly the built-in version, or the outdated screen otherwise. Either way it is final for the run.
-class MyAppState : public QObject, public QQmlParserStatus {
+// It starts once it has its services: with the version check they hold, or with one it sends itself.
+// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
+// namespace the QML tools would not know what this type derives from.
+class MyAppState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString serverVersion READ serverVersion NOTIFY phaseChanged)
     Q_PROPERTY(tessarine::CatalogueClient *sharedClient READ sharedClient NOTIFY phaseChanged)
@@ -28,11 +29,10 @@ public:
 
     static constexpr QStringView builtInVersion = u"v3.0.0";
 
-    using QObject::QObject;
-
-    // Takes the version check the services hold, or sends one; QML-made states start themselves once their engine is
-    // known.
-    void start(AppServices &services);
+    explicit MyAppState(QObject *parent = nullptr)
+        : ServicedState(parent)
+    {
+    }
 
     Phase phase() const { return m_phase; }
     QString serverVersion() const { return m_serverVersion; }
@@ -40,18 +40,15 @@ public:
 
     Q_INVOKABLE void _launchURL();
 
-    void classBegin() override { }
-    void componentComplete() override;
-
 signals:
     void phaseChanged();
 
 private:
+    void servicesTaken() override;
     void versionChecked(const FetchedVersion &fetched);
     // The update page, with `serverVersion` as its version query value.
     QUrl updatePageAddress() const;
 
-    AppServices *m_services = nullptr;
     Phase m_phase = Pending;
     QString m_serverVersion;
     CatalogueClient *m_sharedClient = nullptr;

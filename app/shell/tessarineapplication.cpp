@@ -5,7 +5,7 @@
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/fonts.h"
 #include "app/shell/myappstate.h"
-#include "app/signin/greeting.h"
+#include "app/signin/signinservice.h"
 #include "platform/desktopembeddedwebview.h"
 #include "platform/diagnostics.h"
 #include "platform/memoryreturn.h"
@@ -107,7 +107,6 @@ int runTessarine(
     // The check leaves as soon as its trust is ready and travels while the views load; the root view's state takes
     // its result when made.
     EarlyVersionCheck versionCheck(httpLink, settings.extraRootsPem);
-    Greeting greeting(console, timers);
 
 #ifdef _WIN32
     store::WindowsFileSystem files;
@@ -124,27 +123,30 @@ int runTessarine(
     DesktopEmbeddedWebView embeddedWebView;
     AppServices services({
         .settings = settings,
-        .console = &console,
-        .timers = &timers,
+        .console = console,
+        .timers = timers,
+        .httpLink = httpLink,
+        .pictures = pictures,
+        .assetsRoot = QUrl::fromLocalFile(assetsParent + QLatin1Char('/')),
         .urlLauncher = platform.urlLauncher.get(),
-        .httpLink = &httpLink,
-        .network = &network,
-        .permissions = platform.permissions.get(),
-        .dataProtector = platform.dataProtector.get(),
-        .boxStore = &boxStore,
-        .greeting = &greeting,
-        .pictures = &pictures,
         .embeddedWebView = &embeddedWebView,
         .versionCheck = &versionCheck,
-        .documentsFolder = platform.documentsFolder,
-        .assetsRoot = QUrl::fromLocalFile(assetsParent + QLatin1Char('/')),
     });
+    SignInService signIn(services,
+        {
+            .permissions = *platform.permissions,
+            .boxStore = boxStore,
+            .documentsFolder = platform.documentsFolder,
+            .dataProtector = *platform.dataProtector,
+            .network = network,
+        });
 
     QQmlApplicationEngine engine;
     // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
     // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
     engine.addImportPath(QStringLiteral("qrc:/"));
     AppServices::provide(engine, services);
+    SignInService::provide(engine, signIn);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

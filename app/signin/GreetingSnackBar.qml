@@ -6,7 +6,7 @@ import Tessarine
 Rectangle {
     id: bar
 
-    readonly property Greeting greeting: AppServices.greeting
+    readonly property Greeting greeting: SignInService.greeting
 
     // Material's snack bar on a dark theme: light text-on-surface tint over the dark surface, dark text.
     color: "#cfcfcf"

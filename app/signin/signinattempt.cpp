@@ -2,8 +2,8 @@
 
 #include "app/common/appservices.h"
 #include "app/signin/bearertoken.h"
-#include "app/signin/greeting.h"
 #include "app/signin/signinlog.h"
+#include "app/signin/signinservice.h"
 #include "app/signin/storedtoken.h"
 #include "platform/addresses.h"
 #include "platform/console.h"
@@ -23,16 +23,15 @@ const char *const boxName = "myBox";
 const char *const tokenKey = "access_token";
 } // namespace
 
-SignInAttempt::SignInAttempt(AppServices &services)
-    : QObject(&services)
-    , m_services(services)
-    , m_requests(services.network(), services.console(), services.settings())
+SignInAttempt::SignInAttempt(SignInService &signIn)
+    : QObject(&signIn)
+    , m_signIn(signIn)
 {
 }
 
-void SignInAttempt::start(AppServices &services)
+void SignInAttempt::start(SignInService &signIn)
 {
-    auto *attempt = new SignInAttempt(services);
+    auto *attempt = new SignInAttempt(signIn);
     attempt->_requestPermission([attempt](bool granted) {
         if (granted)
             attempt->openBox();
@@ -43,7 +42,7 @@ void SignInAttempt::start(AppServices &services)
 
 void SignInAttempt::_requestPermission(std::function<void(bool granted)> answer)
 {
-    m_services.permissions().requestStoragePermission(
+    m_signIn.permissions().requestStoragePermission(
         [guard = QPointer(this), answer = std::move(answer)](PermissionStatus status) {
             if (guard)
                 answer(status == PermissionStatus::Granted);
@@ -52,10 +51,10 @@ void SignInAttempt::_requestPermission(std::function<void(bool granted)> answer)
 
 void SignInAttempt::openBox()
 {
-    const QString folder = m_services.documentsFolder();
+    const QString folder = m_signIn.documentsFolder();
     if (folder.isEmpty())
         return end("there is no documents folder to keep the token in");
-    store::BoxStore &store = m_services.boxStore();
+    store::BoxStore &store = m_signIn.boxStore();
     store.setFolder(folder.toStdString());
     store.openBox(boxName, [guard = QPointer(this)](store::Result<std::shared_ptr<store::Box>> opened) {
         if (!guard)
@@ -81,7 +80,7 @@ void SignInAttempt::readToken()
     if (!stored.value())
         return signIn();
     std::string error;
-    const std::optional<QString> token = storedtoken::open(m_services.dataProtector(), *stored.value(), error);
+    const std::optional<QString> token = storedtoken::open(m_signIn.dataProtector(), *stored.value(), error);
     if (!token) {
         // Another user's, a lost key's or a damaged value protects nothing useful: a fresh sign-in replaces it.
         qCWarning(lcSignIn).noquote() << "the stored token cannot be used, signing in again:"
@@ -98,17 +97,17 @@ void SignInAttempt::readToken()
 
 void SignInAttempt::signIn()
 {
-    m_services.console().writeLine(QStringLiteral("running else "));
+    m_signIn.app().console().writeLine(QStringLiteral("running else "));
     // A token that cannot be protected is thrown away when it comes, so a browser sign-in would be for nothing, and
     // so would every one after it: the key stays as it is until someone mends it.
     const std::uint8_t probe = 0;
-    const DataProtector::Outcome protectable = m_services.dataProtector().protect({ &probe, 1 });
+    const DataProtector::Outcome protectable = m_signIn.dataProtector().protect({ &probe, 1 });
     if (!protectable.ok()) {
         qCWarning(lcSignIn).noquote() << "cannot sign in, as no token could be protected:"
                                       << QString::fromStdString(protectable.error);
         return end();
     }
-    m_requests.createuuid(this, [this](std::optional<QString> answer) {
+    m_signIn.requests().createuuid(this, [this](std::optional<QString> answer) {
         // Without an id there is nothing to sign in, and polling for "error" would never end.
         if (!answer)
             return end("the token service gave no sign-in id");
@@ -118,25 +117,25 @@ void SignInAttempt::signIn()
 
 void SignInAttempt::openSignInPage(const QString &id)
 {
-    UrlLauncher *launcher = m_services.urlLauncher();
+    UrlLauncher *launcher = m_signIn.app().urlLauncher();
     if (!launcher)
         return end("there is no browser launcher");
     // Whether a browser came up is not ours to judge: the user may sign in on another device.
     launcher->openUrl(addressWithQuery(
-        m_services.settings().webBase, QStringLiteral("Corvantis"), { { QStringLiteral("uuid"), id } }));
-    m_requests.fetchtoken(id, nullptr, {}); // its answer is not awaited
+        m_signIn.app().settings().webBase, QStringLiteral("Corvantis"), { { QStringLiteral("uuid"), id } }));
+    m_signIn.requests().fetchtoken(id, nullptr, {}); // its answer is not awaited
     pollCycle(id);
 }
 
 void SignInAttempt::pollCycle(const QString &id)
 {
-    m_requests.fetchtoken(id, nullptr, {}); // its answer is not awaited
-    m_requests.fetchtoken(id, this, [this, id](std::optional<QString> answer) {
+    m_signIn.requests().fetchtoken(id, nullptr, {}); // its answer is not awaited
+    m_signIn.requests().fetchtoken(id, this, [this, id](std::optional<QString> answer) {
         // A failed poll would otherwise be kept as the token, and every later press would greet nobody.
         if (!answer)
             return end("a poll of the token service failed");
         if (*answer == u"null")
-            return m_services.timers().singleShot(pollPause, this, [this, id] { pollCycle(id); });
+            return m_signIn.app().timers().singleShot(pollPause, this, [this, id] { pollCycle(id); });
         keepToken(*answer);
     });
 }
@@ -150,7 +149,7 @@ void SignInAttempt::keepToken(const QString &answer)
         return end();
     }
     std::string error;
-    std::optional<store::Value> sealed = storedtoken::seal(m_services.dataProtector(), token, error);
+    std::optional<store::Value> sealed = storedtoken::seal(m_signIn.dataProtector(), token, error);
     if (!sealed) {
         qCWarning(lcSignIn).noquote() << "cannot protect the token, so it is not kept:"
                                       << QString::fromStdString(error);
@@ -167,9 +166,10 @@ void SignInAttempt::keepToken(const QString &answer)
 
 void SignInAttempt::greet(const QString &token)
 {
-    m_services.console().writeLine(QStringLiteral("Access Token Found"));
-    Greeting *greeting = &m_services.greeting();
-    m_requests.googledata(token, greeting, [greeting](const QVariantMap &profile) { greeting->welcome(profile); });
+    m_signIn.app().console().writeLine(QStringLiteral("Access Token Found"));
+    Greeting *greeting = m_signIn.greeting();
+    m_signIn.requests().googledata(
+        token, greeting, [greeting](const QVariantMap &profile) { greeting->welcome(profile); });
     end();
 }
 

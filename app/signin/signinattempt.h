@@ -1,30 +1,29 @@
 #pragma once
 
-#include "app/signin/signinrequests.h"
-
 #include <QObject>
 #include <functional>
 #include <memory>
 
 namespace tessarine {
 
-class AppServices;
+class SignInService;
 
 namespace store {
 class Box;
 }
 
-// One press of a sign-in button, from the permission to the stored token or the greeting. An attempt owns itself
-// and is gone once it has ended; nothing cancels it, so it goes on when its tab leaves the screen. Attempts run side
-// by side, each with its own sign-in id. Its failures end it quietly: a diagnostic, never a line on screen.
+// One press of a sign-in button, from the permission to the stored token or the greeting. An attempt is a child of
+// the sign-in service and is gone once it has ended; nothing cancels it, so it goes on when its tab leaves the screen.
+// Attempts run side by side, each with its own sign-in id. Its failures end it quietly: a diagnostic, never a line on
+// screen.
 class SignInAttempt final : public QObject {
     Q_OBJECT
 
 public:
-    static void start(AppServices &services);
+    static void start(SignInService &signIn);
 
 private:
-    explicit SignInAttempt(AppServices &services);
+    explicit SignInAttempt(SignInService &signIn);
 
     void _requestPermission(std::function<void(bool granted)> answer);
     void openBox();
@@ -36,8 +35,7 @@ private:
     void greet(const QString &token);
     void end(const char *why = nullptr);
 
-    AppServices &m_services;
-    SignInRequests m_requests;
+    SignInService &m_signIn;
     std::shared_ptr<store::Box> m_box;
 };
 

@@ -9,27 +9,19 @@ namespace tessarine::bench {
 
 namespace {
 
-Settings picturesFrom(const QUrl &cdnBase)
+AppServices::Parts withAssetsBesideTheProgram(AppServices::Parts parts)
 {
-    Settings settings;
-    settings.cdnBase = cdnBase;
-    return settings;
+    parts.assetsRoot = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    return parts;
 }
 
 } // namespace
 
 PicturedServices::PicturedServices(int pictureCount, const QUrl &catalogueBase)
-    : m_link(m_network, catalogueBase.isEmpty() ? m_cdn.server().baseUrl() : catalogueBase)
-    , m_pictures(m_network, m_cdn.base(), m_cacheFolder.path())
-    , m_services(AppServices::Parts {
-          .settings = picturesFrom(m_cdn.base()),
-          .console = &m_console,
-          .timers = &m_timers,
-          .httpLink = &m_link,
-          .network = &m_network,
-          .pictures = &m_pictures,
-          .assetsRoot = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/')),
-      })
+    : m_fakes({ .catalogueBase = catalogueBase.isEmpty() ? m_cdn.server().baseUrl() : catalogueBase,
+                  .cdnBase = m_cdn.base() },
+        m_network)
+    , m_services(withAssetsBesideTheProgram(m_fakes.parts()))
 {
     // The loopback servers' certificates come from the test CA; no handshake has happened yet.
     trustExtraRoots({ testing::testCertificates().trusted.authority });

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "app/common/appservices.h"
-#include "app/pictures/pictureloader.h"
-#include "service/httplink.h"
+#include "tests/app/support/testappservices.h"
 #include "tests/support/loopbackpicturecdn.h"
-#include "tests/support/manualtimersource.h"
-#include "tests/support/recordingconsole.h"
 
 #include <QNetworkAccessManager>
 #include <QSize>
-#include <QTemporaryDir>
 
 class QQmlEngine;
 
@@ -26,18 +22,14 @@ public:
     PicturedServices(int pictureCount, const QUrl &catalogueBase = {});
 
     void provide(QQmlEngine &engine);
-    HttpLink &link() { return m_link; }
+    HttpLink &link() { return m_fakes.link; }
     QNetworkAccessManager &network() { return m_network; }
     int pictureRequests() const { return m_cdn.requestCount(); }
 
 private:
     testing::LoopbackPictureCdn m_cdn;
-    QTemporaryDir m_cacheFolder;
     QNetworkAccessManager m_network;
-    HttpLink m_link;
-    PictureLoader m_pictures;
-    testing::RecordingConsole m_console;
-    testing::ManualTimerSource m_timers;
+    testing::TestAppServices m_fakes;
     AppServices m_services;
 };
 

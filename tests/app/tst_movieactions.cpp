@@ -1,11 +1,7 @@
 #include "app/card/moviedetailswidgetstate.h"
 #include "app/common/appservices.h"
-#include "platform/settings.h"
-#include "service/httplink.h"
+#include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
-#include "tests/support/manualtimersource.h"
-#include "tests/support/recordingconsole.h"
-#include "tests/support/recordingurllauncher.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,16 +35,13 @@ class MovieActionsTest : public QObject {
 
     std::unique_ptr<HttpsTestServer> m_catalogue;
     std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<HttpLink> m_link;
-    std::unique_ptr<testing::ManualTimerSource> m_timers;
-    std::unique_ptr<testing::RecordingConsole> m_console;
-    std::unique_ptr<testing::RecordingUrlLauncher> m_launcher;
+    std::unique_ptr<testing::TestAppServices> m_fakes;
     std::unique_ptr<AppServices> m_services;
 
     std::unique_ptr<MovieDetailsWidgetState> card(const QVariantMap &record = movie())
     {
         auto state = std::make_unique<MovieDetailsWidgetState>();
-        state->attach(*m_services);
+        state->takeServices(*m_services);
         state->setMovieRecord(record);
         return state;
     }
@@ -56,12 +49,15 @@ class MovieActionsTest : public QObject {
     QStringList openedUrls() const
     {
         QStringList urls;
-        for (const QUrl &url : m_launcher->opened)
+        for (const QUrl &url : m_fakes->launcher.opened)
             urls.append(url.toString(QUrl::FullyEncoded));
         return urls;
     }
 
-    void waitForConsoleLines(qsizetype count) { QTRY_COMPARE_WITH_TIMEOUT(m_console->lines.size(), count, 10000); }
+    void waitForConsoleLines(qsizetype count)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(m_fakes->console.lines.size(), count, 10000);
+    }
 
 private slots:
     void initTestCase() { trustExtraRoots({ testing::testCertificates().trusted.authority }); }
@@ -70,28 +66,19 @@ private slots:
     {
         m_catalogue = std::make_unique<HttpsTestServer>();
         m_network = std::make_unique<QNetworkAccessManager>();
-        m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
-        m_timers = std::make_unique<testing::ManualTimerSource>();
-        m_console = std::make_unique<testing::RecordingConsole>();
-        m_launcher = std::make_unique<testing::RecordingUrlLauncher>();
         Settings settings;
         settings.catalogueBase = m_catalogue->baseUrl();
         settings.webBase = webBase;
         settings.cdnBase = QUrl("https://cdn.example.test/");
         settings.telegramBot = botLink;
-        AppServices::Parts parts;
-        parts.settings = settings;
-        parts.console = m_console.get();
-        parts.timers = m_timers.get();
-        parts.urlLauncher = m_launcher.get();
-        parts.httpLink = m_link.get();
-        m_services = std::make_unique<AppServices>(parts);
+        m_fakes = std::make_unique<testing::TestAppServices>(settings, *m_network);
+        m_services = std::make_unique<AppServices>(m_fakes->parts());
     }
 
     void cleanup()
     {
         m_services.reset();
-        m_link.reset();
+        m_fakes.reset();
         m_network.reset();
         m_catalogue.reset();
     }
@@ -129,9 +116,9 @@ private slots:
         auto state = card({ { "movie_name", name }, { "img_data", QVariantList {} }, { "streamtape_code", streamtape },
             { "doodstream_code", doodstream } });
         state->getMoviePressed();
-        m_timers->advance(8s);
-        QCOMPARE(m_launcher->opened.size(), 1);
-        const QUrl opened = m_launcher->opened.first();
+        m_fakes->timers.advance(8s);
+        QCOMPARE(m_fakes->launcher.opened.size(), 1);
+        const QUrl opened = m_fakes->launcher.opened.first();
         QCOMPARE(opened.adjusted(QUrl::RemoveQuery), QUrl("https://web.example.test/pages/cdn/subdir1/"));
         // A standard parser reading the address as sent finds the three keys in order and the values whole.
         const QUrl parsed(opened.toString(QUrl::FullyEncoded), QUrl::StrictMode);
@@ -145,18 +132,18 @@ private slots:
     {
         auto state = card();
         state->getMoviePressed();
-        m_timers->advance(3s);
+        m_fakes->timers.advance(3s);
         state->getMoviePressed();
-        m_timers->advance(4999ms);
-        QVERIFY(m_launcher->opened.isEmpty());
-        m_timers->advance(1ms);
-        QCOMPARE(m_launcher->opened.size(), 1);
-        m_timers->advance(2999ms);
-        QCOMPARE(m_launcher->opened.size(), 1);
-        m_timers->advance(1ms);
-        QCOMPARE(m_launcher->opened.size(), 2);
-        QCOMPARE(m_launcher->opened.at(0), m_launcher->opened.at(1));
-        QVERIFY(m_console->lines.isEmpty());
+        m_fakes->timers.advance(4999ms);
+        QVERIFY(m_fakes->launcher.opened.isEmpty());
+        m_fakes->timers.advance(1ms);
+        QCOMPARE(m_fakes->launcher.opened.size(), 1);
+        m_fakes->timers.advance(2999ms);
+        QCOMPARE(m_fakes->launcher.opened.size(), 1);
+        m_fakes->timers.advance(1ms);
+        QCOMPARE(m_fakes->launcher.opened.size(), 2);
+        QCOMPARE(m_fakes->launcher.opened.at(0), m_fakes->launcher.opened.at(1));
+        QVERIFY(m_fakes->console.lines.isEmpty());
     }
 
     // The record is read when the timer fires: the card's current one, or the one of the press when the
@@ -166,16 +153,16 @@ private slots:
         auto state = card(movie("First"));
         state->getMoviePressed();
         state->setMovieRecord(movie("Second"));
-        m_timers->advance(8s);
-        QCOMPARE(QUrlQuery(m_launcher->opened.at(0)).queryItemValue("moviename"), QStringLiteral("Second"));
+        m_fakes->timers.advance(8s);
+        QCOMPARE(QUrlQuery(m_fakes->launcher.opened.at(0)).queryItemValue("moviename"), QStringLiteral("Second"));
 
         state->getMoviePressed();
         state->telegramPressed();
         state.reset();
-        m_timers->advance(8s);
-        QCOMPARE(m_launcher->opened.size(), 3);
-        QCOMPARE(QUrlQuery(m_launcher->opened.at(2)).queryItemValue("moviename"), QStringLiteral("Second"));
-        QCOMPARE(m_console->lines.size(), 1);
+        m_fakes->timers.advance(8s);
+        QCOMPARE(m_fakes->launcher.opened.size(), 3);
+        QCOMPARE(QUrlQuery(m_fakes->launcher.opened.at(2)).queryItemValue("moviename"), QStringLiteral("Second"));
+        QCOMPARE(m_fakes->console.lines.size(), 1);
     }
 
     void aRecordWithoutItsFieldsOpensNothing_data()
@@ -195,10 +182,10 @@ private slots:
         auto state = card(record);
         const bool telegram = missing == u"telegram";
         telegram ? state->telegramPressed() : state->getMoviePressed();
-        m_timers->advance(8s);
-        QVERIFY(m_launcher->opened.isEmpty());
-        QVERIFY(m_console->lines.isEmpty());
-        QCOMPARE(m_timers->pendingCount(), 0);
+        m_fakes->timers.advance(8s);
+        QVERIFY(m_fakes->launcher.opened.isEmpty());
+        QVERIFY(m_fakes->console.lines.isEmpty());
+        QCOMPARE(m_fakes->timers.pendingCount(), 0);
     }
 
     void theTelegramPayloadIsPaddedBase64OfUtf8_data()
@@ -232,11 +219,11 @@ private slots:
         record["telegram"] = telegram;
         auto state = card(record);
         state->telegramPressed();
-        m_timers->advance(999ms);
-        QVERIFY(m_console->lines.isEmpty());
-        m_timers->advance(1ms);
+        m_fakes->timers.advance(999ms);
+        QVERIFY(m_fakes->console.lines.isEmpty());
+        m_fakes->timers.advance(1ms);
         const QString link = botLink.toString() + "?start=" + payload;
-        QCOMPARE(m_console->lines, QStringList { link });
+        QCOMPARE(m_fakes->console.lines, QStringList { link });
         QCOMPARE(openedUrls(), QStringList { link });
     }
 
@@ -271,7 +258,7 @@ private slots:
         QSignalSpy rebuilt(state.get(), &MovieDetailsWidgetState::rebuilt);
         state->_reporter();
         waitForConsoleLines(1);
-        QCOMPARE(m_console->lines, QStringList { line });
+        QCOMPARE(m_fakes->console.lines, QStringList { line });
         QCOMPARE(state->reported(), reported);
         QCOMPARE(rebuilt.size(), reported ? 1 : 0);
 
@@ -288,7 +275,7 @@ private slots:
         auto state = card();
         state->_reporter();
         waitForConsoleLines(1);
-        const QString line = m_console->lines.first();
+        const QString line = m_fakes->console.lines.first();
         QVERIFY2(line.startsWith("Failed to report: Exception: Mutation failed: "), qPrintable(line));
         QVERIFY2(line.contains("no such movie"), qPrintable(line));
         QVERIFY(!state->reported());
@@ -299,19 +286,14 @@ private slots:
         const QUrl closedPort = m_catalogue->baseUrl();
         m_catalogue.reset();
         HttpLink unreachable(*m_network, closedPort);
-        AppServices::Parts parts;
-        parts.console = m_console.get();
-        parts.timers = m_timers.get();
-        parts.urlLauncher = m_launcher.get();
-        parts.httpLink = &unreachable;
-        AppServices services(parts);
+        AppServices services(m_fakes->parts(unreachable));
         MovieDetailsWidgetState state;
-        state.attach(services);
+        state.takeServices(services);
         state.setMovieRecord(movie());
         state._reporter();
         waitForConsoleLines(1);
-        QVERIFY2(m_console->lines.at(0).startsWith("Failed to report: Exception: Mutation failed: "),
-            qPrintable(m_console->lines.at(0)));
+        QVERIFY2(m_fakes->console.lines.at(0).startsWith("Failed to report: Exception: Mutation failed: "),
+            qPrintable(m_fakes->console.lines.at(0)));
         state._reporter();
         waitForConsoleLines(2);
         QVERIFY(!state.reported());
@@ -331,7 +313,7 @@ private slots:
         state->_reporter();
         m_catalogue->releaseHeld(HttpsTestServer::Reply::json(200, R"({"data":{"report":{"is_reported":2}}})"));
         waitForConsoleLines(2);
-        QCOMPARE(m_console->lines, (QStringList { "Reported Status: 1", "Reported Status: 2" }));
+        QCOMPARE(m_fakes->console.lines, (QStringList { "Reported Status: 1", "Reported Status: 2" }));
         QCOMPARE(m_catalogue->requests().size(), 2);
     }
 
@@ -344,7 +326,7 @@ private slots:
         state.reset();
         m_catalogue->releaseHeld(HttpsTestServer::Reply::json(200, R"({"data":{"report":{"is_reported":1}}})"));
         waitForConsoleLines(1);
-        QCOMPARE(m_console->lines, QStringList { "Reported Status: 1" });
+        QCOMPARE(m_fakes->console.lines, QStringList { "Reported Status: 1" });
     }
 
     void aRecordWithoutANameReportsNothing()
@@ -353,7 +335,7 @@ private slots:
         record.remove("movie_name");
         auto state = card(record);
         state->_reporter();
-        QCOMPARE(m_console->lines, QStringList { "Failed to report: Exception: Invalid movie data" });
+        QCOMPARE(m_fakes->console.lines, QStringList { "Failed to report: Exception: Invalid movie data" });
         QCOMPARE(m_catalogue->requests().size(), 0);
     }
 

@@ -4,6 +4,7 @@
 #include "app/pictures/pictureloader.h"
 #include "platform/addresses.h"
 #include "platform/settings.h"
+#include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
 #include "tests/support/loopbackpicturecdn.h"
 
@@ -203,11 +204,10 @@ private slots:
         LoopbackPictureCdn cdn;
         QTemporaryDir cacheFolder;
         QVERIFY(cacheThenChangeAndHold(cdn, cacheFolder.path()));
-        Run next(cdn.base(), cacheFolder.path());
+        QNetworkAccessManager network;
+        testing::TestAppServices next({ .cdnBase = cdn.base() }, network, cacheFolder.path());
         QQmlEngine engine;
-        AppServices::Parts parts;
-        parts.pictures = &next.loader;
-        AppServices services(parts);
+        AppServices services(next.parts());
         AppServices::provide(engine, services);
         NetworkPicture picture;
         QQmlEngine::setContextForObject(&picture, engine.rootContext());

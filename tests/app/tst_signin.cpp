@@ -2,16 +2,15 @@
 #include "app/signin/answertext.h"
 #include "app/signin/greeting.h"
 #include "app/signin/signinattempt.h"
+#include "app/signin/signinservice.h"
 #include "app/signin/storedtoken.h"
 #include "platform/settings.h"
 #include "platform/sodiumdataprotector.h"
 #include "platform/threadpoolfileworkrunner.h"
 #include "store/boxstore.h"
 #include "store/posixfilesystem.h"
+#include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
-#include "tests/support/manualtimersource.h"
-#include "tests/support/recordingconsole.h"
-#include "tests/support/recordingurllauncher.h"
 #include "tests/support/scriptedpermissionservice.h"
 
 #include <QDir>
@@ -57,27 +56,25 @@ Reply text(int status, const QByteArray &body)
 class World {
 public:
     World()
-        : protector((home.path() + QStringLiteral("/data/protection.key")).toStdString())
+        : fakes({ .webBase = QUrl(QStringLiteral("https://web.test/")),
+                    .tokenBase = server.baseUrl().resolved(QUrl(QStringLiteral("token/"))),
+                    .googleApiBase = server.baseUrl().resolved(QUrl(QStringLiteral("google/"))) },
+            network)
+        , protector((home.path() + QStringLiteral("/data/protection.key")).toStdString())
         , store(files, fileWork)
-        , greeting(console, timers)
-        , services({
-              .settings = { .webBase = QUrl(QStringLiteral("https://web.test/")),
-                  .tokenBase = server.baseUrl().resolved(QUrl(QStringLiteral("token/"))),
-                  .googleApiBase = server.baseUrl().resolved(QUrl(QStringLiteral("google/"))) },
-              .console = &console,
-              .timers = &timers,
-              .urlLauncher = &launcher,
-              .network = &network,
-              .permissions = &permissions,
-              .dataProtector = &protector,
-              .boxStore = &store,
-              .greeting = &greeting,
-              .documentsFolder = home.path() + QStringLiteral("/Documents"),
-          })
+        , services(fakes.parts())
+        , signIn(services,
+              {
+                  .permissions = permissions,
+                  .boxStore = store,
+                  .documentsFolder = home.path() + QStringLiteral("/Documents"),
+                  .dataProtector = protector,
+                  .network = network,
+              })
     {
     }
 
-    QString boxFile() const { return services.documentsFolder() + QStringLiteral("/mybox.hive"); }
+    QString boxFile() const { return signIn.documentsFolder() + QStringLiteral("/mybox.hive"); }
 
     QList<HttpsTestServer::Request> requestsTo(const QByteArray &path) const
     {
@@ -95,7 +92,7 @@ public:
     // what they fill by shared pointer, since they may still come after a wait has given up.
     std::shared_ptr<store::Box> openBox()
     {
-        store.setFolder(services.documentsFolder().toStdString());
+        store.setFolder(signIn.documentsFolder().toStdString());
         using Opened = store::Result<std::shared_ptr<store::Box>>;
         auto opened = std::make_shared<std::optional<Opened>>();
         store.openBox("myBox", [opened](Opened result) { *opened = std::move(result); });
@@ -157,17 +154,19 @@ public:
 
     QTemporaryDir home;
     HttpsTestServer server;
-    testing::RecordingConsole console;
-    testing::ManualTimerSource timers;
-    testing::RecordingUrlLauncher launcher;
+    QNetworkAccessManager network;
+    testing::TestAppServices fakes;
+    testing::RecordingConsole &console = fakes.console;
+    testing::ManualTimerSource &timers = fakes.timers;
+    testing::RecordingUrlLauncher &launcher = fakes.launcher;
     testing::ScriptedPermissionService permissions;
     SodiumDataProtector protector;
-    QNetworkAccessManager network;
     store::PosixFileSystem files;
     ThreadPoolFileWorkRunner fileWork;
     store::BoxStore store;
-    Greeting greeting;
     AppServices services;
+    SignInService signIn;
+    Greeting &greeting = *signIn.greeting();
 };
 
 } // namespace
@@ -221,7 +220,7 @@ private slots:
         world->serve({ text(200, "\"id-41\"") },
             { text(200, "null"), text(200, "null"), text(200, "null"), text(200, "null"), text(200, "null"),
                 text(200, "null"), text(200, "null"), text(200, "\"tok-3f9a\"") });
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
 
         QTRY_COMPARE(world->fetchtokenCount(), 3);
         for (int pause = 1; pause <= 3; ++pause) {
@@ -269,8 +268,8 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, stored);
         world->serve({ text(200, "id") }, { text(200, answer) });
-        SignInAttempt::start(world->services);
-        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        SignInAttempt::start(world->signIn);
+        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
         QTRY_COMPARE(world->storedToken(), stored);
         QCOMPARE(world->fetchtokenCount(), 3);
         QCOMPARE(world->timers.pendingCount(), 0);
@@ -279,9 +278,9 @@ private slots:
     void refusedPermissionDoesNothing()
     {
         world->permissions.status = PermissionStatus::Denied;
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QCOMPARE(world->permissions.asked, 1);
-        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
         QVERIFY(world->server.requests().isEmpty());
         QVERIFY(world->console.lines.isEmpty());
         QVERIFY(world->launcher.opened.isEmpty());
@@ -321,8 +320,8 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(int, pages);
         world->serve({ id }, { poll });
-        SignInAttempt::start(world->services);
-        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        SignInAttempt::start(world->signIn);
+        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
         QTRY_COMPARE(world->console.lines, lines);
         QCOMPARE(world->launcher.opened.size(), pages);
         // Qt sends a request once more on a fresh connection when the first one closes before any answer.
@@ -332,15 +331,15 @@ private slots:
         QVERIFY(world->readStoredValue(stored));
         QVERIFY(!stored);
 
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QTRY_COMPARE(world->consoleCount(QStringLiteral("running else ")), 2);
     }
 
     void twoPressesRunTwoPollingsSideBySide()
     {
         world->serve({ text(200, "first"), text(200, "second") }, { text(200, "null") });
-        SignInAttempt::start(world->services);
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
+        SignInAttempt::start(world->signIn);
         QTRY_COMPARE(world->timers.pendingCount(), 2);
         QCOMPARE(world->launcher.opened.size(), 2);
         QStringList ids;
@@ -398,7 +397,7 @@ private slots:
         for (auto &[name, value] : profile.headers) // the same server under another name is another origin
             value.replace("{port}", QByteArray::number(world->server.serverPort()));
         world->serve({ text(200, "id") }, { text(200, "null") }, profile);
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QTRY_COMPARE(world->console.lines.size(), 2 + lines.size());
         QCOMPARE(world->console.lines, (QStringList { "Access Token Found", "running" } + lines));
 
@@ -443,7 +442,7 @@ private slots:
         std::string error;
         QVERIFY(world->storeValue(*storedtoken::seal(world->protector, QStringLiteral("sealed-77c1"), error)));
         world->serve({ text(200, "id") }, { text(200, "null") }, Reply::json(200, "{}"));
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QTRY_COMPARE(world->requestsTo("/google/oauth2/v1/userinfo").size(), 1);
         QCOMPARE(world->requestsTo("/google/oauth2/v1/userinfo").first().headerValues("Authorization"),
             QList<QByteArray> { "Bearer sealed-77c1" });
@@ -456,7 +455,7 @@ private slots:
         std::string error;
         QVERIFY(world->storeValue(*storedtoken::seal(otherUser, QStringLiteral("lost-5b0a"), error)));
         world->serve({ text(200, "id") }, { text(200, "fresh-e812") });
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-e812"));
         QCOMPARE(world->console.lines.first(), QStringLiteral("running else "));
         QVERIFY(world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
@@ -488,14 +487,14 @@ private slots:
         if (answer.size() > 4)
             tokens << answer;
         world->serve({ text(200, "id") }, { text(200, answer.toUtf8()) });
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QTRY_VERIFY(world->fetchtokenCount() >= 2);
-        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
         QCOMPARE(world->storedToken(), kept ? QString(answer).remove(u'"') : QString());
         const QStringList refusals = diagnostics.filter(QStringLiteral("not a bearer token"));
         QCOMPARE(refusals.size(), kept ? 0 : 1);
 
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QTRY_COMPARE(world->consoleCount(kept ? QStringLiteral("Access Token Found") : QStringLiteral("running else ")),
             kept ? 1 : 2);
     }
@@ -519,7 +518,7 @@ private slots:
         QVERIFY(world->storeValue(
             sealed ? *storedtoken::seal(world->protector, injecting, error) : store::Value(injecting.toStdString())));
         world->serve({ text(200, "id") }, { text(200, "fresh-0c4d") }, Reply::json(200, "{}"));
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-0c4d"));
 
         QCOMPARE(diagnostics.filter(QStringLiteral("not a bearer token")).size(), 1);
@@ -552,9 +551,9 @@ private slots:
         }
         world->serve({ text(200, "id") }, { text(200, "tok") });
         for (int press = 1; press <= 2; ++press) {
-            SignInAttempt::start(world->services);
+            SignInAttempt::start(world->signIn);
             QTRY_COMPARE(world->consoleCount(QStringLiteral("running else ")), press);
-            QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+            QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
         }
         QVERIFY(world->requestsTo("/token/createuuid").isEmpty());
         QVERIFY(world->launcher.opened.isEmpty());
@@ -572,23 +571,23 @@ private slots:
         world->server.answerAlways(Reply { .status = 302,
             .headers
             = { { "Location", elsewhere.baseUrl().resolved(QUrl(QStringLiteral("createuuid"))).toEncoded() } } });
-        SignInAttempt::start(world->services);
+        SignInAttempt::start(world->signIn);
         QTRY_COMPARE(world->requestsTo("/token/createuuid").size(), 1);
-        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
         QVERIFY(elsewhere.requests().isEmpty());
         QVERIFY(world->launcher.opened.isEmpty());
     }
 
     void anotherRunningCopyHoldingTheBoxEndsTheAttemptQuietly()
     {
-        QDir().mkpath(world->services.documentsFolder());
+        QDir().mkpath(world->signIn.documentsFolder());
         QProcess holder;
-        holder.start(QStringLiteral(LOCK_HELPER), { QStringLiteral("--hold"), world->services.documentsFolder() });
+        holder.start(QStringLiteral(LOCK_HELPER), { QStringLiteral("--hold"), world->signIn.documentsFolder() });
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readAllStandardOutput(), QByteArray("opened\n"));
 
-        SignInAttempt::start(world->services);
-        QTRY_COMPARE(world->services.findChildren<SignInAttempt *>().size(), 0);
+        SignInAttempt::start(world->signIn);
+        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
         QVERIFY(world->console.lines.isEmpty());
         QVERIFY(world->server.requests().isEmpty());
         QVERIFY(world->launcher.opened.isEmpty());

@@ -1,12 +1,8 @@
 #include "app/common/appservices.h"
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/myappstate.h"
-#include "platform/settings.h"
-#include "service/httplink.h"
+#include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
-#include "tests/support/manualtimersource.h"
-#include "tests/support/recordingconsole.h"
-#include "tests/support/recordingurllauncher.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -21,30 +17,22 @@ using Reply = HttpsTestServer::Reply;
 // the version check is sent before the state is made, as the program does.
 struct Startup {
     explicit Startup(const QUrl &catalogueBase, bool sentEarly = false)
-        : link(network, catalogueBase)
-        , earlyCheck(sentEarly ? std::make_unique<EarlyVersionCheck>(link) : nullptr)
-        , services({ .settings = Settings { .catalogueBase = catalogueBase,
-                         .webBase = QUrl("https://pages.example.test/"),
-                         .cdnBase = {},
-                         .tokenBase = {},
-                         .googleApiBase = {},
-                         .telegramBot = {},
-                         .extraRootsPem = {} },
-              .console = &console,
-              .timers = &timers,
-              .urlLauncher = &launcher,
-              .httpLink = &link,
-              .versionCheck = earlyCheck.get(),
-              .documentsFolder = {},
-              .assetsRoot = {} })
+        : fakes({ .catalogueBase = catalogueBase, .webBase = QUrl("https://pages.example.test/") }, network)
+        , earlyCheck(sentEarly ? std::make_unique<EarlyVersionCheck>(fakes.link) : nullptr)
+        , services(withVersionCheck(fakes.parts(), earlyCheck.get()))
     {
     }
 
-    RecordingConsole console;
-    ManualTimerSource timers;
-    RecordingUrlLauncher launcher;
+    static AppServices::Parts withVersionCheck(AppServices::Parts parts, EarlyVersionCheck *versionCheck)
+    {
+        parts.versionCheck = versionCheck;
+        return parts;
+    }
+
     QNetworkAccessManager network;
-    HttpLink link;
+    TestAppServices fakes;
+    RecordingConsole &console = fakes.console;
+    RecordingUrlLauncher &launcher = fakes.launcher;
     std::unique_ptr<EarlyVersionCheck> earlyCheck;
     AppServices services;
     MyAppState state;
@@ -106,7 +94,7 @@ private slots:
         MyAppState &state = startup.state;
         RecordingConsole &console = startup.console;
         QSignalSpy phaseChanges(&state, &MyAppState::phaseChanged);
-        state.start(startup.services);
+        state.takeServices(startup.services);
         QCOMPARE(state.phase(), MyAppState::Pending);
         QVERIFY(phaseChanges.wait(10000));
         QCOMPARE(int(state.phase()), phase);
@@ -131,7 +119,7 @@ private slots:
                                            : Reply::json(200, R"({"data":{"version":"v3.0.0"}})");
         });
         Startup startup(server.baseUrl());
-        startup.state.start(startup.services);
+        startup.state.takeServices(startup.services);
         QTRY_COMPARE(startup.console.lines.size(), 2);
         const auto posts = std::count_if(server.requests().begin(), server.requests().end(),
             [](const HttpsTestServer::Request &request) { return request.method == "POST"; });
@@ -164,7 +152,7 @@ private slots:
         QVERIFY(startup.console.lines.isEmpty());
 
         QSignalSpy phaseChanges(&startup.state, &MyAppState::phaseChanged);
-        startup.state.start(startup.services);
+        startup.state.takeServices(startup.services);
         QCOMPARE(startup.state.phase(), MyAppState::Pending);
         QVERIFY(phaseChanges.wait(10000));
         QCOMPARE(startup.state.phase(), MyAppState::Catalogue);

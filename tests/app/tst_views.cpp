@@ -1,18 +1,17 @@
 #include "app/common/appservices.h"
 #include "app/pictures/networkpicture.h"
-#include "app/pictures/pictureloader.h"
 #include "app/shell/fonts.h"
-#include "app/signin/greeting.h"
+#include "app/signin/signinservice.h"
 #include "platform/desktopembeddedwebview.h"
-#include "platform/settings.h"
+#include "platform/sodiumdataprotector.h"
 #include "service/catalogueclient.h"
-#include "service/httplink.h"
+#include "store/boxstore.h"
+#include "store/inlinefileworkrunner.h"
+#include "store/posixfilesystem.h"
+#include "tests/app/support/testappservices.h"
 #include "tests/support/countingnetworkaccessmanager.h"
 #include "tests/support/httpstestserver.h"
 #include "tests/support/loopbackpicturecdn.h"
-#include "tests/support/manualtimersource.h"
-#include "tests/support/recordingconsole.h"
-#include "tests/support/recordingurllauncher.h"
 #include "tests/support/scriptedpermissionservice.h"
 
 #include <QAccessible>
@@ -285,40 +284,36 @@ public slots:
         cleanupTestCase();
         m_network = std::make_unique<testing::CountingNetworkAccessManager>();
         m_pictureCdn = std::make_unique<testing::LoopbackPictureCdn>();
-        m_pictureCache = std::make_unique<QTemporaryDir>();
-        m_pictures = std::make_unique<PictureLoader>(*m_network, m_pictureCdn->base(), m_pictureCache->path());
         m_catalogue = std::make_unique<CatalogueFixture>();
-        m_link = std::make_unique<HttpLink>(*m_network, m_catalogue->baseUrl());
-        m_catalogue->useLink(*m_link, *m_network);
         Settings settings;
         settings.catalogueBase = m_catalogue->baseUrl();
         settings.webBase = QUrl(QStringLiteral("https://web.test/"));
         settings.cdnBase = m_pictureCdn->base();
         settings.telegramBot = QUrl(QStringLiteral("https://bot.test/tessarine_bot"));
-        m_greeting = std::make_unique<Greeting>(m_console, m_timers);
-        m_services = std::make_unique<AppServices>(AppServices::Parts {
-            .settings = settings,
-            .console = &m_console,
-            .timers = &m_timers,
-            .urlLauncher = &m_launcher,
-            .httpLink = m_link.get(),
-            .network = m_network.get(),
-            .permissions = &m_permissions,
-            .greeting = m_greeting.get(),
-            .pictures = m_pictures.get(),
-            .embeddedWebView = &m_embeddedWebView,
-            .documentsFolder = {},
-            .assetsRoot = QUrl::fromLocalFile(QStringLiteral(TESSARINE_ASSETS_ROOT)),
-        });
+        m_fakes = std::make_unique<testing::TestAppServices>(settings, *m_network);
+        m_catalogue->useLink(m_fakes->link, *m_network);
+        AppServices::Parts parts = m_fakes->parts();
+        parts.assetsRoot = QUrl::fromLocalFile(QStringLiteral(TESSARINE_ASSETS_ROOT));
+        parts.embeddedWebView = &m_embeddedWebView;
+        m_services = std::make_unique<AppServices>(parts);
         AppServices::provide(*engine, *m_services);
+        m_signInService = std::make_unique<SignInService>(*m_services,
+            SignInService::Parts {
+                .permissions = m_permissions,
+                .boxStore = m_boxStore,
+                .documentsFolder = {},
+                .dataProtector = m_protector,
+                .network = *m_network,
+            });
+        SignInService::provide(*engine, *m_signInService);
         // The module's QML files live in the resources, where `import Tessarine` looks for them.
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Catalogue", m_catalogue.get());
-        m_outside = std::make_unique<OutsideRecord>(m_launcher, m_console);
+        m_outside = std::make_unique<OutsideRecord>(m_fakes->launcher, m_fakes->console);
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Outside", m_outside.get());
-        m_clock = std::make_unique<ClockControl>(m_timers);
+        m_clock = std::make_unique<ClockControl>(m_fakes->timers);
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Clock", m_clock.get());
-        m_signIn = std::make_unique<SignInFixture>(m_permissions, *m_greeting);
+        m_signIn = std::make_unique<SignInFixture>(m_permissions, *m_signInService->greeting());
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "SignIn", m_signIn.get());
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Pictures", m_pictureCdn.get());
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Accessibility", &m_accessibility);
@@ -327,33 +322,33 @@ public slots:
     // Network objects must go while the application still exists.
     void cleanupTestCase()
     {
+        m_signInService.reset();
         m_services.reset();
-        m_greeting.reset();
-        m_pictures.reset();
-        m_link.reset();
+        m_fakes.reset();
         m_catalogue.reset();
         m_pictureCdn.reset();
         m_network.reset();
     }
 
 private:
-    testing::RecordingConsole m_console;
-    testing::ManualTimerSource m_timers;
-    testing::RecordingUrlLauncher m_launcher;
     testing::ScriptedPermissionService m_permissions;
+    store::PosixFileSystem m_files;
+    store::InlineFileWorkRunner m_fileWork;
+    store::BoxStore m_boxStore { m_files, m_fileWork };
+    // Permission is refused, so the sign-in never reaches the box or the protector.
+    QTemporaryDir m_signInHome;
+    SodiumDataProtector m_protector { (m_signInHome.path() + QStringLiteral("/protection.key")).toStdString() };
     DesktopEmbeddedWebView m_embeddedWebView;
     AccessibilityProbe m_accessibility;
     // Made once the application exists, as Qt's network objects need it.
     std::unique_ptr<testing::CountingNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;
-    std::unique_ptr<HttpLink> m_link;
     std::unique_ptr<testing::LoopbackPictureCdn> m_pictureCdn;
-    std::unique_ptr<QTemporaryDir> m_pictureCache;
-    std::unique_ptr<PictureLoader> m_pictures;
+    std::unique_ptr<testing::TestAppServices> m_fakes;
     std::unique_ptr<AppServices> m_services;
+    std::unique_ptr<SignInService> m_signInService;
     std::unique_ptr<OutsideRecord> m_outside;
     std::unique_ptr<ClockControl> m_clock;
-    std::unique_ptr<Greeting> m_greeting;
     std::unique_ptr<SignInFixture> m_signIn;
 };
 
