@@ -3,7 +3,7 @@
 namespace tessarine {
 
 QueryBoundState::QueryBoundState(QObject *parent)
-    : QObject(parent)
+    : ServicedState(parent)
 {
     connect(&m_view, &QueryBoundView::outcomeChanged, this, &QueryBoundState::takeOutcome);
     connect(&m_view, &QueryBoundView::activeChanged, this, &QueryBoundState::activeChanged);
@@ -11,6 +11,7 @@ QueryBoundState::QueryBoundState(QObject *parent)
 
 void QueryBoundState::componentComplete()
 {
+    ServicedState::componentComplete();
     m_view.setOperation(operation());
     m_view.start();
 }

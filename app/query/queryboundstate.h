@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/common/servicedstate.h"
 #include "service/operation.h"
 #include "service/operationoutcome.h"
 #include "service/qml/queryboundview.h"
 
-#include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 namespace tessarine {
 
@@ -14,11 +13,12 @@ namespace tessarine {
 // it says what to ask and hears every outcome, finds the client in the holder above it when its component
 // completes, and closes its watch when it goes with its view. QML binds only to what the state exposes. Every kind
 // of state says which of the same four contents its view shows.
-class QueryBoundState : public QObject, public QQmlParserStatus {
+// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
+// namespace the QML tools would not know what this type derives from.
+class QueryBoundState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("each view makes the state of its own kind")
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Content content READ content NOTIFY outcomeChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(tessarine::OperationOutcome outcome READ outcome NOTIFY outcomeChanged)
@@ -37,7 +37,6 @@ public:
     bool isActive() const { return m_view.isActive(); }
     void setActive(bool active) { m_view.setActive(active); }
 
-    void classBegin() override { }
     // The first outcome (loading, or the cached answer) is there before any binding of the view reads it.
     void componentComplete() override;
 

@@ -46,13 +46,12 @@ void SystemInfoState::tabResized(const QSizeF &size, bool picturesShown)
     if (size.isEmpty())
         return;
     delete m_settling;
-    AppServices *services = AppServices::of(this);
-    if (!picturesShown || m_pictureSize.isEmpty() || !services) {
+    if (!picturesShown || m_pictureSize.isEmpty() || !services()) {
         setPictureSize(size);
         return;
     }
     m_settling = new QObject(this);
-    services->timers().singleShot(resizeSettleTime, m_settling, [this, size] {
+    services()->timers().singleShot(resizeSettleTime, m_settling, [this, size] {
         m_settling->deleteLater();
         setPictureSize(size);
     });
