@@ -17,7 +17,7 @@ Item {
 
     Binding {
         target: growingList.listState
-        property: "_preparedBeyondView"
+        property: "preparedBeyondView"
         value: growingList.preparedBeyondView
     }
 

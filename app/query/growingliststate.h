@@ -25,7 +25,7 @@ class GrowingListState : public tessarine::QueryBoundState {
     // How far beyond the visible area a row comes to be prepared (its "prepared" role), in pixels: a row asks for its
     // entry only then. The list may build and keep rows further out; those wait.
     Q_PROPERTY(
-        qreal _preparedBeyondView READ preparedBeyondView WRITE setPreparedBeyondView NOTIFY preparedBeyondViewChanged)
+        qreal preparedBeyondView READ preparedBeyondView WRITE setPreparedBeyondView NOTIFY preparedBeyondViewChanged)
 
 public:
     struct Kind {
@@ -50,7 +50,7 @@ public:
 public slots:
     void _scrollListener();
     void sizeChanged();
-    // Prepares the rows that lie within `_preparedBeyondView` of the visible area.
+    // Prepares the rows that lie within `preparedBeyondView` of the visible area.
     void prepareRowsNearView();
 
 signals:
