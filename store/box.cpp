@@ -17,11 +17,11 @@ StoreError closedError()
 
 Box::Box(std::string name, std::unique_ptr<BoxStorage> storage, BoxIndex index, FileWorkRunner &runner,
     std::function<void(Box &)> forget)
-    : name_(std::move(name))
-    , storage_(std::move(storage))
-    , index_(std::move(index))
-    , runner_(runner)
-    , forget_(std::move(forget))
+    : m_name(std::move(name))
+    , m_storage(std::move(storage))
+    , m_index(std::move(index))
+    , m_runner(runner)
+    , m_forget(std::move(forget))
 {
 }
 
@@ -29,9 +29,9 @@ Box::~Box() = default;
 
 Result<std::optional<Value>> Box::get(const Key &key) const
 {
-    if (!open_)
+    if (!m_open)
         return closedError();
-    if (const Value *value = index_.find(key))
+    if (const Value *value = m_index.find(key))
         return std::optional<Value>(*value);
     return std::optional<Value>();
 }
@@ -45,7 +45,7 @@ void Box::put(Key key, Value value, Completion done)
 
 void Box::putAll(std::vector<std::pair<Key, Value>> entries, Completion done)
 {
-    if (!open_)
+    if (!m_open)
         return refuse(std::move(done), closedError());
     // Encoding at the call means a key or value the format cannot hold is refused before the index changes.
     ByteWriter writer;
@@ -57,32 +57,33 @@ void Box::putAll(std::vector<std::pair<Key, Value>> entries, Completion done)
             return refuse(std::move(done), written.error());
         lengths.push_back(static_cast<std::uint32_t>(writer.bytes().size() - before));
     }
-    index_.stage(std::move(entries));
-    sequencer_.add([self = shared_from_this(), frames = writer.take(), lengths = std::move(lengths),
-                       done = std::move(done)](std::function<void()> finished) mutable {
+    m_index.stage(std::move(entries));
+    m_sequencer.add([self = shared_from_this(), frames = writer.take(), lengths = std::move(lengths),
+                        done = std::move(done)](std::function<void()> finished) mutable {
         self->write(std::move(frames), std::move(lengths), std::move(done), std::move(finished));
     });
 }
 
 void Box::close(Completion done)
 {
-    if (!open_) {
-        sequencer_.add([done = std::move(done)](const std::function<void()> &finished) { finish(done, {}, finished); });
+    if (!m_open) {
+        m_sequencer.add(
+            [done = std::move(done)](const std::function<void()> &finished) { finish(done, {}, finished); });
         return;
     }
-    open_ = false;
-    if (forget_)
-        forget_(*this);
-    sequencer_.add([self = shared_from_this(), done = std::move(done)](const std::function<void()> &finished) {
+    m_open = false;
+    if (m_forget)
+        m_forget(*this);
+    m_sequencer.add([self = shared_from_this(), done = std::move(done)](const std::function<void()> &finished) {
         runFileWork(
-            self->runner_, [storage = self->storage_.get()] { return storage->close(); },
+            self->m_runner, [storage = self->m_storage.get()] { return storage->close(); },
             [done, finished](Result<void> closed) { finish(done, std::move(closed), finished); });
     });
 }
 
 void Box::afterEarlierWork(std::function<void()> action)
 {
-    sequencer_.add([action = std::move(action)](const std::function<void()> &finished) {
+    m_sequencer.add([action = std::move(action)](const std::function<void()> &finished) {
         action();
         finished();
     });
@@ -91,24 +92,24 @@ void Box::afterEarlierWork(std::function<void()> action)
 void Box::refuse(Completion done, StoreError error)
 {
     // Through the sequencer, so that this answer does not overtake those of earlier calls.
-    sequencer_.add([done = std::move(done), error = std::move(error)](
-                       const std::function<void()> &finished) { finish(done, error, finished); });
+    m_sequencer.add([done = std::move(done), error = std::move(error)](
+                        const std::function<void()> &finished) { finish(done, error, finished); });
 }
 
 void Box::write(std::vector<std::uint8_t> frames, std::vector<std::uint32_t> lengths, Completion done,
     std::function<void()> finished)
 {
     runFileWork(
-        runner_, [storage = storage_.get(), frames = std::move(frames)] { return storage->append(frames); },
+        m_runner, [storage = m_storage.get(), frames = std::move(frames)] { return storage->append(frames); },
         [self = shared_from_this(), lengths = std::move(lengths), done = std::move(done),
             finished = std::move(finished)](Result<std::uint64_t> written) mutable {
             if (!written.ok()) {
-                self->index_.revertOldest();
+                self->m_index.revertOldest();
                 return finish(done, written.error(), finished);
             }
-            self->index_.commitOldest(written.value(), lengths);
+            self->m_index.commitOldest(written.value(), lengths);
             // A box closed meanwhile is on its way out: rewriting its file would gain nothing.
-            if (self->open_ && !self->compactionFailed_ && self->index_.needsCompaction())
+            if (self->m_open && !self->m_compactionFailed && self->m_index.needsCompaction())
                 return self->compact(std::move(done), std::move(finished));
             finish(done, {}, finished);
         });
@@ -117,12 +118,12 @@ void Box::write(std::vector<std::uint8_t> frames, std::vector<std::uint32_t> len
 void Box::compact(Completion done, std::function<void()> finished)
 {
     runFileWork(
-        runner_, [storage = storage_.get(), frames = index_.writtenFrames()] { return storage->compact(frames); },
+        m_runner, [storage = m_storage.get(), frames = m_index.writtenFrames()] { return storage->compact(frames); },
         [self = shared_from_this(), done = std::move(done), finished = std::move(finished)](Result<void> compacted) {
             if (compacted.ok())
-                self->index_.packFrames();
+                self->m_index.packFrames();
             else
-                self->compactionFailed_ = true;
+                self->m_compactionFailed = true;
             finish(done, std::move(compacted), finished);
         });
 }

@@ -38,8 +38,8 @@ public:
     ~Box();
 
     // The lower-cased name it was opened under.
-    const std::string &name() const { return name_; }
-    bool isOpen() const { return open_; }
+    const std::string &name() const { return m_name; }
+    bool isOpen() const { return m_open; }
 
     // The key's value, or nothing when the key is not present.
     Result<std::optional<Value>> get(const Key &key) const;
@@ -55,10 +55,10 @@ public:
     void afterEarlierWork(std::function<void()> action);
 
     // Live entries E and deleted entries D, the counters that decide compaction.
-    std::size_t liveEntries() const { return index_.liveCount(); }
-    std::size_t deletedEntries() const { return index_.deletedCount(); }
+    std::size_t liveEntries() const { return m_index.liveCount(); }
+    std::size_t deletedEntries() const { return m_index.deletedCount(); }
     // Where the key's current value lies in the data file; nothing while its frame is not written yet.
-    std::optional<FrameSpan> frameOf(const Key &key) const { return index_.frameOf(key); }
+    std::optional<FrameSpan> frameOf(const Key &key) const { return m_index.frameOf(key); }
 
 private:
     void refuse(Completion done, StoreError error);
@@ -67,15 +67,15 @@ private:
     void compact(Completion done, std::function<void()> finished);
     static void finish(const Completion &done, Result<void> result, const std::function<void()> &finished);
 
-    std::string name_;
-    std::unique_ptr<BoxStorage> storage_;
-    BoxIndex index_;
-    FileWorkRunner &runner_;
-    std::function<void(Box &)> forget_;
-    Sequencer sequencer_;
-    bool open_ = true;
+    std::string m_name;
+    std::unique_ptr<BoxStorage> m_storage;
+    BoxIndex m_index;
+    FileWorkRunner &m_runner;
+    std::function<void(Box &)> m_forget;
+    Sequencer m_sequencer;
+    bool m_open = true;
     // After a failed compaction the file and the index may disagree; no second attempt while the box stays open.
-    bool compactionFailed_ = false;
+    bool m_compactionFailed = false;
 };
 
 } // namespace tessarine::store

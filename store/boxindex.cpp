@@ -30,15 +30,15 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
             // A deletion frame for an absent key changes nothing.
             if (present) {
                 entry->last = frame;
-                --live_;
-                ++deleted_;
+                --m_live;
+                ++m_deleted;
             }
             return;
         }
         if (present)
-            ++deleted_;
+            ++m_deleted;
         else
-            ++live_;
+            ++m_live;
         if (entry)
             entry->last = frame;
         else
@@ -67,7 +67,7 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
         return scan;
 
     std::vector<Written> kept;
-    kept.reserve(live_);
+    kept.reserve(m_live);
     for (const SeenKey &key : seen) {
         if (!key.present())
             continue;
@@ -77,32 +77,32 @@ Result<FrameScan> BoxIndex::load(std::span<const std::uint8_t> file)
         kept.push_back(Written { Key(key.last.key), std::move(value).value(), key.last.span });
     }
     if (kept.size() == seen.size()) {
-        written_ = KeyTable<Written>(std::move(kept), std::move(seen));
+        m_written = KeyTable<Written>(std::move(kept), std::move(seen));
         return scan;
     }
     // The keys that deletion frames removed leave gaps: the slots are laid out anew.
-    written_.reserve(kept.size());
+    m_written.reserve(kept.size());
     for (Written &entry : kept) {
         const std::uint32_t hash = tableHashOf(entry.keyView());
-        written_.addNew(hash, std::move(entry));
+        m_written.addNew(hash, std::move(entry));
     }
     return scan;
 }
 
 const Value *BoxIndex::find(const Key &key) const
 {
-    if (auto pending = pending_.find(key); pending != pending_.end())
+    if (auto pending = m_pending.find(key); pending != m_pending.end())
         return &pending->second.back();
-    if (const Written *written = written_.find(key.view()))
+    if (const Written *written = m_written.find(key.view()))
         return &written->value;
     return nullptr;
 }
 
 std::optional<FrameSpan> BoxIndex::frameOf(const Key &key) const
 {
-    if (pending_.contains(key))
+    if (m_pending.contains(key))
         return std::nullopt;
-    if (const Written *written = written_.find(key.view()))
+    if (const Written *written = m_written.find(key.view()))
         return written->frame;
     return std::nullopt;
 }
@@ -113,42 +113,42 @@ void BoxIndex::stage(std::vector<std::pair<Key, Value>> &&entries)
     put.keys.reserve(entries.size());
     for (auto &[key, value] : entries) {
         if (find(key)) {
-            ++deleted_;
+            ++m_deleted;
             ++put.deletedAdded;
         } else {
-            ++live_;
+            ++m_live;
         }
-        pending_[key].push_back(std::move(value));
+        m_pending[key].push_back(std::move(value));
         put.keys.push_back(std::move(key));
     }
-    staged_.push_back(std::move(put));
+    m_staged.push_back(std::move(put));
 }
 
 void BoxIndex::popPending(const Key &key)
 {
-    auto pending = pending_.find(key);
-    assert(pending != pending_.end());
+    auto pending = m_pending.find(key);
+    assert(pending != m_pending.end());
     pending->second.pop_front();
     if (pending->second.empty())
-        pending_.erase(pending);
+        m_pending.erase(pending);
 }
 
 void BoxIndex::commitOldest(std::uint64_t offset, std::span<const std::uint32_t> lengths)
 {
-    assert(!staged_.empty() && staged_.front().keys.size() == lengths.size());
-    StagedPut put = std::move(staged_.front());
-    staged_.pop_front();
+    assert(!m_staged.empty() && m_staged.front().keys.size() == lengths.size());
+    StagedPut put = std::move(m_staged.front());
+    m_staged.pop_front();
     for (std::size_t i = 0; i < put.keys.size(); ++i) {
         const Key &key = put.keys[i];
-        Value value = std::move(pending_.find(key)->second.front());
+        Value value = std::move(m_pending.find(key)->second.front());
         popPending(key);
         const FrameSpan frame { offset, lengths[i] };
         const std::uint32_t hash = tableHashOf(key.view());
-        if (Written *written = written_.find(key.view(), hash)) {
+        if (Written *written = m_written.find(key.view(), hash)) {
             written->value = std::move(value);
             written->frame = frame;
         } else {
-            written_.addNew(hash, Written { key, std::move(value), frame });
+            m_written.addNew(hash, Written { key, std::move(value), frame });
         }
         offset += lengths[i];
     }
@@ -156,28 +156,28 @@ void BoxIndex::commitOldest(std::uint64_t offset, std::span<const std::uint32_t>
 
 void BoxIndex::revertOldest()
 {
-    assert(!staged_.empty());
-    StagedPut put = std::move(staged_.front());
-    staged_.pop_front();
+    assert(!m_staged.empty());
+    StagedPut put = std::move(m_staged.front());
+    m_staged.pop_front();
     for (const Key &key : put.keys) {
         popPending(key);
         if (!find(key))
-            --live_;
+            --m_live;
     }
     // A compaction since the put may already have set D back to 0.
-    deleted_ -= std::min(deleted_, put.deletedAdded);
+    m_deleted -= std::min(m_deleted, put.deletedAdded);
 }
 
 bool BoxIndex::needsCompaction() const
 {
-    return deleted_ > 60 && (live_ == 0 || double(deleted_) / double(live_) > 0.15);
+    return m_deleted > 60 && (m_live == 0 || double(m_deleted) / double(m_live) > 0.15);
 }
 
 std::vector<BoxIndex::Written *> BoxIndex::writtenByOffset()
 {
     std::vector<Written *> entries;
-    entries.reserve(written_.size());
-    for (Written &written : written_)
+    entries.reserve(m_written.size());
+    for (Written &written : m_written)
         entries.push_back(&written);
     std::sort(entries.begin(), entries.end(),
         [](const Written *a, const Written *b) { return a->frame.offset < b->frame.offset; });
@@ -187,8 +187,8 @@ std::vector<BoxIndex::Written *> BoxIndex::writtenByOffset()
 std::vector<FrameSpan> BoxIndex::writtenFrames() const
 {
     std::vector<FrameSpan> frames;
-    frames.reserve(written_.size());
-    for (const Written &written : written_)
+    frames.reserve(m_written.size());
+    for (const Written &written : m_written)
         frames.push_back(written.frame);
     std::sort(frames.begin(), frames.end(), [](const FrameSpan &a, const FrameSpan &b) { return a.offset < b.offset; });
     return frames;
@@ -201,7 +201,7 @@ void BoxIndex::packFrames()
         entry->frame.offset = offset;
         offset += entry->frame.length;
     }
-    deleted_ = 0;
+    m_deleted = 0;
 }
 
 } // namespace tessarine::store

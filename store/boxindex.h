@@ -22,7 +22,7 @@ namespace tessarine::store {
 // live entries (E) and of frames that no longer carry a present value (D).
 //
 // A put changes what get answers at once, but its frames reach the file later, or never. So the index keeps what the
-// data file holds (`written_`) apart from the values of puts still under way (`pending_`): a failed write can then
+// data file holds (`m_written`) apart from the values of puts still under way (`m_pending`): a failed write can then
 // bring back exactly the values before it, and compaction copies the frames that are really in the file, not a
 // guess that a later write may still take back.
 class BoxIndex {
@@ -45,8 +45,8 @@ public:
     // The oldest staged put failed: the values before it come back, and so do the counters.
     void revertOldest();
 
-    std::size_t liveCount() const { return live_; }
-    std::size_t deletedCount() const { return deleted_; }
+    std::size_t liveCount() const { return m_live; }
+    std::size_t deletedCount() const { return m_deleted; }
     // D > 60 and D / E > 0.15, with E = 0 counting as a ratio above any bound.
     bool needsCompaction() const;
 
@@ -70,11 +70,11 @@ private:
     std::vector<Written *> writtenByOffset();
     void popPending(const Key &key);
 
-    KeyTable<Written> written_;
-    std::unordered_map<Key, std::deque<Value>, KeyHash, KeyEqual> pending_; // per key, oldest put first
-    std::deque<StagedPut> staged_; // oldest first: writes finish in call order
-    std::size_t live_ = 0;
-    std::size_t deleted_ = 0;
+    KeyTable<Written> m_written;
+    std::unordered_map<Key, std::deque<Value>, KeyHash, KeyEqual> m_pending; // per key, oldest put first
+    std::deque<StagedPut> m_staged; // oldest first: writes finish in call order
+    std::size_t m_live = 0;
+    std::size_t m_deleted = 0;
 };
 
 } // namespace tessarine::store

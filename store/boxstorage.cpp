@@ -23,10 +23,10 @@ Result<void> writeAll(File &file, std::span<const std::uint8_t> bytes, const std
 } // namespace
 
 BoxStorage::BoxStorage(FileSystem &files, const std::string &basePath, std::unique_ptr<FileLock> lock)
-    : files_(files)
-    , dataPath_(basePath + ".hive")
-    , compactionPath_(basePath + ".hivec")
-    , lock_(std::move(lock))
+    : m_files(files)
+    , m_dataPath(basePath + ".hive")
+    , m_compactionPath(basePath + ".hivec")
+    , m_lock(std::move(lock))
 {
 }
 
@@ -59,24 +59,24 @@ Result<BoxStorage::Opened> BoxStorage::open(
 
 Result<void> BoxStorage::settleDataFile(std::vector<std::string> &log)
 {
-    auto dataExists = files_.fileExists(dataPath_);
+    auto dataExists = m_files.fileExists(m_dataPath);
     if (!dataExists.ok())
         return dataExists.error();
-    auto compactionExists = files_.fileExists(compactionPath_);
+    auto compactionExists = m_files.fileExists(m_compactionPath);
     if (!compactionExists.ok())
         return compactionExists.error();
 
     if (dataExists.value()) {
         // A compaction stopped before its rename: the data file is still whole, the copy may not be.
         if (compactionExists.value())
-            return files_.removeFile(compactionPath_);
+            return m_files.removeFile(m_compactionPath);
         return {};
     }
     if (compactionExists.value()) {
         log.emplace_back("Restoring compacted file.");
-        return files_.replaceFile(compactionPath_, dataPath_);
+        return m_files.replaceFile(m_compactionPath, m_dataPath);
     }
-    auto created = files_.openFile(dataPath_, OpenMode::Create);
+    auto created = m_files.openFile(m_dataPath, OpenMode::Create);
     if (!created.ok())
         return created.error();
     return {};
@@ -84,18 +84,18 @@ Result<void> BoxStorage::settleDataFile(std::vector<std::string> &log)
 
 Result<void> BoxStorage::openHandles()
 {
-    auto reader = files_.openFile(dataPath_, OpenMode::Read);
+    auto reader = m_files.openFile(m_dataPath, OpenMode::Read);
     if (!reader.ok())
         return reader.error();
-    auto appender = files_.openFile(dataPath_, OpenMode::Append);
+    auto appender = m_files.openFile(m_dataPath, OpenMode::Append);
     if (!appender.ok())
         return appender.error();
     auto size = appender.value()->size();
     if (!size.ok())
         return size.error();
-    reader_ = std::move(reader).value();
-    appender_ = std::move(appender).value();
-    writeOffset_ = size.value();
+    m_reader = std::move(reader).value();
+    m_appender = std::move(appender).value();
+    m_writeOffset = size.value();
     return {};
 }
 
@@ -107,9 +107,9 @@ Result<void> BoxStorage::load(BoxIndex &index, std::vector<std::string> &log)
         return opened;
 
     // The whole file in one read, into a buffer that is not zeroed first: the read fills it anyway.
-    const std::uint64_t size = writeOffset_;
+    const std::uint64_t size = m_writeOffset;
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    auto read = reader_->readAt(0, { bytes.get(), size });
+    auto read = m_reader->readAt(0, { bytes.get(), size });
     if (!read.ok())
         return read.error();
 
@@ -119,38 +119,38 @@ Result<void> BoxStorage::load(BoxIndex &index, std::vector<std::string> &log)
         return scan.error();
     if (scan.value().damaged) {
         log.emplace_back("Recovering corrupted box.");
-        if (auto truncated = appender_->truncate(scan.value().end); !truncated.ok())
+        if (auto truncated = m_appender->truncate(scan.value().end); !truncated.ok())
             return truncated;
-        writeOffset_ = scan.value().end;
+        m_writeOffset = scan.value().end;
     }
     return {};
 }
 
 Result<std::uint64_t> BoxStorage::append(std::span<const std::uint8_t> frames)
 {
-    if (!appender_)
-        return StoreError { "The data file " + dataPath_ + " is not open." };
-    const std::uint64_t start = writeOffset_;
-    auto written = appender_->append(frames);
+    if (!m_appender)
+        return StoreError { "The data file " + m_dataPath + " is not open." };
+    const std::uint64_t start = m_writeOffset;
+    auto written = m_appender->append(frames);
     if (written.ok() && written.value() == frames.size()) {
-        writeOffset_ += frames.size();
+        m_writeOffset += frames.size();
         return start;
     }
     // A partial frame left here would end every later open's decoding and take the frames after it along.
-    if (!appender_->truncate(start).ok()) {
-        if (auto size = appender_->size(); size.ok())
-            writeOffset_ = size.value();
+    if (!m_appender->truncate(start).ok()) {
+        if (auto size = m_appender->size(); size.ok())
+            m_writeOffset = size.value();
     }
     if (!written.ok())
         return written.error();
-    return StoreError { "Could not write " + dataPath_ + ": only " + std::to_string(written.value()) + " of "
+    return StoreError { "Could not write " + m_dataPath + ": only " + std::to_string(written.value()) + " of "
         + std::to_string(frames.size()) + " bytes went in." };
 }
 
 Result<void> BoxStorage::copyFrames(File &target, const std::vector<FrameSpan> &frames)
 {
-    if (!reader_)
-        return StoreError { "The data file " + dataPath_ + " is not open." };
+    if (!m_reader)
+        return StoreError { "The data file " + m_dataPath + " is not open." };
     std::vector<std::uint8_t> input(copyBufferSize);
     std::uint64_t inputStart = 0;
     std::size_t inputLength = 0;
@@ -162,7 +162,7 @@ Result<void> BoxStorage::copyFrames(File &target, const std::vector<FrameSpan> &
         std::uint64_t left = frame.length;
         while (left > 0) {
             if (at < inputStart || at >= inputStart + inputLength) {
-                auto read = reader_->readAt(at, input);
+                auto read = m_reader->readAt(at, input);
                 if (!read.ok())
                     return read.error();
                 if (read.value() == 0)
@@ -177,18 +177,18 @@ Result<void> BoxStorage::copyFrames(File &target, const std::vector<FrameSpan> &
             at += take;
             left -= take;
             if (output.size() >= copyBufferSize) {
-                if (auto written = writeAll(target, output, compactionPath_); !written.ok())
+                if (auto written = writeAll(target, output, m_compactionPath); !written.ok())
                     return written;
                 output.clear();
             }
         }
     }
-    return writeAll(target, output, compactionPath_);
+    return writeAll(target, output, m_compactionPath);
 }
 
 Result<void> BoxStorage::compact(const std::vector<FrameSpan> &frames)
 {
-    auto target = files_.openFile(compactionPath_, OpenMode::Create);
+    auto target = m_files.openFile(m_compactionPath, OpenMode::Create);
     if (!target.ok())
         return target.error();
     auto copied = copyFrames(*target.value(), frames);
@@ -198,13 +198,13 @@ Result<void> BoxStorage::compact(const std::vector<FrameSpan> &frames)
         copied = target.value()->sync();
     target.value().reset();
     if (!copied.ok()) {
-        (void)files_.removeFile(compactionPath_);
+        (void)m_files.removeFile(m_compactionPath);
         return copied;
     }
 
-    reader_.reset();
-    appender_.reset();
-    auto replaced = files_.replaceFile(compactionPath_, dataPath_);
+    m_reader.reset();
+    m_appender.reset();
+    auto replaced = m_files.replaceFile(m_compactionPath, m_dataPath);
     auto reopened = openHandles();
     if (!replaced.ok())
         return replaced;
@@ -213,12 +213,12 @@ Result<void> BoxStorage::compact(const std::vector<FrameSpan> &frames)
 
 Result<void> BoxStorage::close()
 {
-    reader_.reset();
-    appender_.reset();
-    if (!lock_)
+    m_reader.reset();
+    m_appender.reset();
+    if (!m_lock)
         return {};
-    auto released = lock_->release();
-    lock_.reset();
+    auto released = m_lock->release();
+    m_lock.reset();
     return released;
 }
 

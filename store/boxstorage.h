@@ -43,8 +43,8 @@ public:
     // Closes the data file's handles, deletes the lock file and gives the lock up.
     Result<void> close();
 
-    const std::string &dataPath() const { return dataPath_; }
-    std::uint64_t writeOffset() const { return writeOffset_; }
+    const std::string &dataPath() const { return m_dataPath; }
+    std::uint64_t writeOffset() const { return m_writeOffset; }
 
 private:
     BoxStorage(FileSystem &files, const std::string &basePath, std::unique_ptr<FileLock> lock);
@@ -54,13 +54,13 @@ private:
     Result<void> load(BoxIndex &index, std::vector<std::string> &log);
     Result<void> copyFrames(File &target, const std::vector<FrameSpan> &frames);
 
-    FileSystem &files_;
-    std::string dataPath_;
-    std::string compactionPath_;
-    std::unique_ptr<FileLock> lock_;
-    std::unique_ptr<File> reader_;
-    std::unique_ptr<File> appender_;
-    std::uint64_t writeOffset_ = 0;
+    FileSystem &m_files;
+    std::string m_dataPath;
+    std::string m_compactionPath;
+    std::unique_ptr<FileLock> m_lock;
+    std::unique_ptr<File> m_reader;
+    std::unique_ptr<File> m_appender;
+    std::uint64_t m_writeOffset = 0;
 };
 
 struct BoxStorage::Opened {

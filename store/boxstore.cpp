@@ -36,13 +36,13 @@ struct OpenWork {
 } // namespace
 
 BoxStore::BoxStore(FileSystem &files, FileWorkRunner &runner, LogSink log)
-    : registry_(std::make_shared<Registry>(Registry { files, runner, std::move(log), {}, {}, {} }))
+    : m_registry(std::make_shared<Registry>(Registry { files, runner, std::move(log), {}, {}, {} }))
 {
 }
 
 void BoxStore::setFolder(std::string folder)
 {
-    folder_ = std::move(folder);
+    m_folder = std::move(folder);
 }
 
 void BoxStore::openBox(std::string_view requestedName, OpenCompletion done)
@@ -50,23 +50,23 @@ void BoxStore::openBox(std::string_view requestedName, OpenCompletion done)
     const std::string name = lowerCased(requestedName);
     if (auto valid = checkName(name); !valid.ok())
         return done(valid.error());
-    if (auto open = registry_->open.find(name); open != registry_->open.end())
+    if (auto open = m_registry->open.find(name); open != m_registry->open.end())
         return done(open->second);
-    if (auto opening = registry_->opening.find(name); opening != registry_->opening.end())
+    if (auto opening = m_registry->opening.find(name); opening != m_registry->opening.end())
         return opening->second.push_back(std::move(done));
-    if (!folder_ || folder_->empty())
+    if (!m_folder || m_folder->empty())
         return done(StoreError { "No folder has been set for the store: call setFolder() before opening a box." });
 
-    registry_->opening[name].push_back(std::move(done));
+    m_registry->opening[name].push_back(std::move(done));
     // A box of this name closed a moment ago holds its lock until its close has run: start after that.
-    if (auto closing = registry_->closing.extract(name); !closing.empty()) {
+    if (auto closing = m_registry->closing.extract(name); !closing.empty()) {
         if (auto box = closing.mapped().lock()) {
             box->afterEarlierWork(
-                [registry = registry_, name, folder = *folder_] { startOpening(registry, name, folder); });
+                [registry = m_registry, name, folder = *m_folder] { startOpening(registry, name, folder); });
             return;
         }
     }
-    startOpening(registry_, name, *folder_);
+    startOpening(m_registry, name, *m_folder);
 }
 
 void BoxStore::startOpening(

@@ -51,8 +51,8 @@ private:
     static void finishOpening(const std::shared_ptr<Registry> &registry, const std::string &name,
         const Result<std::shared_ptr<Box>> &outcome);
 
-    std::optional<std::string> folder_;
-    std::shared_ptr<Registry> registry_;
+    std::optional<std::string> m_folder;
+    std::shared_ptr<Registry> m_registry;
 };
 
 } // namespace tessarine::store

@@ -59,8 +59,8 @@ Result<void> ByteReader::checkValue()
 const std::uint8_t *ByteReader::take(std::size_t count)
 {
     require(count, 1);
-    const std::uint8_t *at = region_.data() + position_;
-    position_ += count;
+    const std::uint8_t *at = m_region.data() + m_position;
+    m_position += count;
     return at;
 }
 

@@ -18,7 +18,7 @@ namespace tessarine::store {
 class ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> region)
-        : region_(region)
+        : m_region(region)
     {
     }
 
@@ -29,7 +29,7 @@ public:
     // Passes over one value with every check that readValue() makes, without building it: what an open does for the
     // many values that later frames replace.
     Result<void> checkValue();
-    std::size_t remaining() const { return region_.size() - position_; }
+    std::size_t remaining() const { return m_region.size() - m_position; }
 
 private:
     const std::uint8_t *take(std::size_t count);
@@ -50,8 +50,8 @@ private:
     KeyView decodeKey();
     template <bool Build> Decoded<Build> decodeValue(int depth);
 
-    std::span<const std::uint8_t> region_;
-    std::size_t position_ = 0;
+    std::span<const std::uint8_t> m_region;
+    std::size_t m_position = 0;
 };
 
 } // namespace tessarine::store

@@ -36,22 +36,22 @@ std::span<const std::uint8_t> asBytes(std::string_view text)
 } // namespace
 
 ByteWriter::ByteWriter()
-    : buffer_(initialCapacity)
+    : m_buffer(initialCapacity)
 {
 }
 
 std::vector<std::uint8_t> ByteWriter::take()
 {
-    buffer_.resize(length_);
-    std::vector<std::uint8_t> bytes = std::move(buffer_);
-    buffer_.assign(initialCapacity, 0);
-    length_ = 0;
+    m_buffer.resize(m_length);
+    std::vector<std::uint8_t> bytes = std::move(m_buffer);
+    m_buffer.assign(initialCapacity, 0);
+    m_length = 0;
     return bytes;
 }
 
 Result<void> ByteWriter::writeFrame(const Key &key, const Value *value)
 {
-    const std::size_t start = length_;
+    const std::size_t start = m_length;
     try {
         if (auto valid = key.check(); !valid.ok())
             return valid;
@@ -59,26 +59,26 @@ Result<void> ByteWriter::writeFrame(const Key &key, const Value *value)
         writeKey(key);
         if (value)
             writeValue(*value, 0);
-        const std::size_t frameLength = length_ - start + 4;
+        const std::size_t frameLength = m_length - start + 4;
         if (frameLength > std::numeric_limits<std::uint32_t>::max())
             refuse("A frame may be at most 4294967295 bytes long.");
         const auto lengthField = static_cast<std::uint32_t>(frameLength);
-        storeUint32(buffer_.data() + start, lengthField);
-        writeUint32(crc32({ buffer_.data() + start, length_ - start }));
+        storeUint32(m_buffer.data() + start, lengthField);
+        writeUint32(crc32({ m_buffer.data() + start, m_length - start }));
         return {};
     } catch (const Refusal &refusal) {
-        length_ = start;
+        m_length = start;
         return refusal.error;
     }
 }
 
 std::uint8_t *ByteWriter::claim(std::size_t count)
 {
-    const std::size_t needed = length_ + count;
-    if (needed > buffer_.size())
-        buffer_.resize(std::bit_ceil(2 * needed));
-    std::uint8_t *at = buffer_.data() + length_;
-    length_ = needed;
+    const std::size_t needed = m_length + count;
+    if (needed > m_buffer.size())
+        m_buffer.resize(std::bit_ceil(2 * needed));
+    std::uint8_t *at = m_buffer.data() + m_length;
+    m_length = needed;
     return at;
 }
 

@@ -24,8 +24,8 @@ public:
     // refused and nothing is appended.
     Result<void> writeFrame(const Key &key, const Value *value);
 
-    std::span<const std::uint8_t> bytes() const { return { buffer_.data(), length_ }; }
-    std::size_t capacity() const { return buffer_.size(); }
+    std::span<const std::uint8_t> bytes() const { return { m_buffer.data(), m_length }; }
+    std::size_t capacity() const { return m_buffer.size(); }
     // Hands over the encoded bytes and leaves the writer empty.
     std::vector<std::uint8_t> take();
 
@@ -40,8 +40,8 @@ private:
     void writeKey(const Key &key);
     void writeValue(const Value &value, int depth);
 
-    std::vector<std::uint8_t> buffer_;
-    std::size_t length_ = 0;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_length = 0;
 };
 
 } // namespace tessarine::store

@@ -18,44 +18,44 @@ public:
     static constexpr std::int64_t maxNumber = 4294967295;
 
     Key(std::int64_t number)
-        : data_(number)
+        : m_data(number)
     {
     }
     Key(int number)
-        : data_(std::int64_t(number))
+        : m_data(std::int64_t(number))
     {
     }
     Key(std::string text)
-        : data_(std::move(text))
+        : m_data(std::move(text))
     {
     }
     Key(const char *text)
-        : data_(std::string(text))
+        : m_data(std::string(text))
     {
     }
     explicit Key(KeyView view)
     {
         if (view.isText())
-            data_ = std::string(view.text());
+            m_data = std::string(view.text());
         else
-            data_ = view.number();
+            m_data = view.number();
     }
 
-    bool isText() const { return data_.index() == 1; }
-    const std::string &text() const { return std::get<1>(data_); }
-    std::int64_t number() const { return std::get<0>(data_); }
+    bool isText() const { return m_data.index() == 1; }
+    const std::string &text() const { return std::get<1>(m_data); }
+    std::int64_t number() const { return std::get<0>(m_data); }
 
     // Whether the key fits the file format: the text's length and encoding, or the integer's range.
     Result<void> check() const;
 
     KeyView view() const
     {
-        return isText() ? KeyView::ofText(*std::get_if<1>(&data_)) : KeyView::ofNumber(*std::get_if<0>(&data_));
+        return isText() ? KeyView::ofText(*std::get_if<1>(&m_data)) : KeyView::ofNumber(*std::get_if<0>(&m_data));
     }
     bool operator==(const Key &other) const { return view() == other.view(); }
 
 private:
-    std::variant<std::int64_t, std::string> data_;
+    std::variant<std::int64_t, std::string> m_data;
 };
 
 // Hashing and equality for maps keyed by Key that can be searched with a KeyView, without making a Key first.

@@ -35,13 +35,13 @@ public:
     // saves finding each key's slot again, a cache miss apiece in a large table.
     template <typename Other>
     KeyTable(std::vector<Entry> entries, KeyTable<Other> &&sameKeys)
-        : entries_(std::move(entries))
-        , slots_(std::move(sameKeys.slots_))
-        , mask_(sameKeys.mask_)
+        : m_entries(std::move(entries))
+        , m_slots(std::move(sameKeys.m_slots))
+        , m_mask(sameKeys.m_mask)
     {
-        assert(entries_.size() == sameKeys.size());
-        sameKeys.entries_.clear();
-        sameKeys.mask_ = 0;
+        assert(m_entries.size() == sameKeys.size());
+        sameKeys.m_entries.clear();
+        sameKeys.m_mask = 0;
     }
 
     Entry *find(KeyView key) { return find(key, tableHashOf(key)); }
@@ -49,49 +49,49 @@ public:
     // `hash` is tableHashOf(key), for a caller that keeps it.
     Entry *find(KeyView key, std::uint32_t hash)
     {
-        if (slots_.empty())
+        if (m_slots.empty())
             return nullptr;
-        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-            const KeySlot slot = slots_[i];
+        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const KeySlot slot = m_slots[i];
             if (slot.position == 0)
                 return nullptr;
-            if (slot.hash == hash && entries_[slot.position - 1].keyView() == key)
-                return &entries_[slot.position - 1];
+            if (slot.hash == hash && m_entries[slot.position - 1].keyView() == key)
+                return &m_entries[slot.position - 1];
         }
     }
 
     // Asks for the slot where a lookup of a key with this hash starts to be brought into the cache.
     void prefetch(std::uint32_t hash) const
     {
-        if (!slots_.empty())
-            __builtin_prefetch(&slots_[hash & mask_]);
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[hash & m_mask]);
     }
 
     // Adds an entry whose key is not in the table; `hash` is tableHashOf() of its key.
     Entry &addNew(std::uint32_t hash, Entry entry)
     {
-        assert(entries_.size() < UINT32_MAX);
-        if (2 * (entries_.size() + 1) > slots_.size())
-            layOutSlots(std::max<std::size_t>(minimumSlots, 2 * slots_.size()));
-        entries_.push_back(std::move(entry));
-        place(hash, std::uint32_t(entries_.size()));
-        return entries_.back();
+        assert(m_entries.size() < UINT32_MAX);
+        if (2 * (m_entries.size() + 1) > m_slots.size())
+            layOutSlots(std::max<std::size_t>(minimumSlots, 2 * m_slots.size()));
+        m_entries.push_back(std::move(entry));
+        place(hash, std::uint32_t(m_entries.size()));
+        return m_entries.back();
     }
 
     // Makes room for `count` entries, so that adding them allocates nothing.
     void reserve(std::size_t count)
     {
-        entries_.reserve(count);
+        m_entries.reserve(count);
         const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(minimumSlots, 2 * count));
-        if (slotCount > slots_.size())
+        if (slotCount > m_slots.size())
             layOutSlots(slotCount);
     }
 
-    std::size_t size() const { return entries_.size(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    std::size_t size() const { return m_entries.size(); }
+    auto begin() { return m_entries.begin(); }
+    auto end() { return m_entries.end(); }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
 
 private:
     template <typename> friend class KeyTable;
@@ -100,27 +100,27 @@ private:
 
     void place(std::uint32_t hash, std::uint32_t position)
     {
-        std::size_t i = hash & mask_;
-        while (slots_[i].position != 0)
-            i = (i + 1) & mask_;
-        slots_[i] = KeySlot { position, hash };
+        std::size_t i = hash & m_mask;
+        while (m_slots[i].position != 0)
+            i = (i + 1) & m_mask;
+        m_slots[i] = KeySlot { position, hash };
     }
 
     // `count` is a power of two, at least twice the entries.
     void layOutSlots(std::size_t count)
     {
         std::vector<KeySlot> old(count);
-        old.swap(slots_);
-        mask_ = count - 1;
+        old.swap(m_slots);
+        m_mask = count - 1;
         for (const KeySlot slot : old) {
             if (slot.position != 0)
                 place(slot.hash, slot.position);
         }
     }
 
-    std::vector<Entry> entries_;
-    std::vector<KeySlot> slots_;
-    std::size_t mask_ = 0;
+    std::vector<Entry> m_entries;
+    std::vector<KeySlot> m_slots;
+    std::size_t m_mask = 0;
 };
 
 } // namespace tessarine::store

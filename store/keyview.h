@@ -17,9 +17,9 @@ public:
         return KeyView(text.data() ? text.data() : "", std::int64_t(text.size()));
     }
 
-    bool isText() const { return text_ != nullptr; }
-    std::string_view text() const { return { text_, std::size_t(numberOrSize_) }; }
-    std::int64_t number() const { return numberOrSize_; }
+    bool isText() const { return m_text != nullptr; }
+    std::string_view text() const { return { m_text, std::size_t(m_numberOrSize) }; }
+    std::int64_t number() const { return m_numberOrSize; }
 
     // A multiply-and-fold of the key's bytes, eight at a time, all of it inline: keys are short, and a general byte
     // hash called out of line cost as much as the rest of a lookup.
@@ -27,8 +27,8 @@ public:
     {
         if (!isText())
             return mix(std::uint64_t(number()) ^ 0x13198A2E03707344u);
-        const char *at = text_;
-        auto left = std::size_t(numberOrSize_);
+        const char *at = m_text;
+        auto left = std::size_t(m_numberOrSize);
         std::uint64_t hash = 0x243F6A8885A308D3u ^ left;
         for (; left > 8; at += 8, left -= 8)
             hash = mix(hash ^ load<std::uint64_t>(at));
@@ -36,13 +36,13 @@ public:
     }
     bool operator==(const KeyView &other) const
     {
-        if (numberOrSize_ != other.numberOrSize_ || isText() != other.isText())
+        if (m_numberOrSize != other.m_numberOrSize || isText() != other.isText())
             return false;
         if (!isText())
             return true;
-        const char *a = text_;
-        const char *b = other.text_;
-        auto left = std::size_t(numberOrSize_);
+        const char *a = m_text;
+        const char *b = other.m_text;
+        auto left = std::size_t(m_numberOrSize);
         for (; left > 8; a += 8, b += 8, left -= 8) {
             if (load<std::uint64_t>(a) != load<std::uint64_t>(b))
                 return false;
@@ -76,14 +76,14 @@ private:
     }
 
     KeyView(const char *text, std::int64_t numberOrSize)
-        : text_(text)
-        , numberOrSize_(numberOrSize)
+        : m_text(text)
+        , m_numberOrSize(numberOrSize)
     {
     }
 
     // Null for an integer key; an empty text key points at an empty string.
-    const char *text_;
-    std::int64_t numberOrSize_;
+    const char *m_text;
+    std::int64_t m_numberOrSize;
 };
 
 } // namespace tessarine::store

@@ -25,24 +25,24 @@ StoreError systemError(const std::string &what, const std::string &path, int err
 class Descriptor {
 public:
     explicit Descriptor(int fd)
-        : fd_(fd)
+        : m_fd(fd)
     {
     }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     ~Descriptor() { close(); }
 
-    int get() const { return fd_; }
-    int take() { return std::exchange(fd_, -1); }
+    int get() const { return m_fd; }
+    int take() { return std::exchange(m_fd, -1); }
     void close()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
     }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 int openRetrying(const std::string &path, int flags, mode_t mode = 0)
@@ -67,16 +67,16 @@ Result<void> syncFolder(const std::string &folder)
 class PosixFile final : public File {
 public:
     PosixFile(int fd, std::string path)
-        : fd_(fd)
-        , path_(std::move(path))
+        : m_fd(fd)
+        , m_path(std::move(path))
     {
     }
 
     Result<std::uint64_t> size() override
     {
         struct stat status { };
-        if (::fstat(fd_.get(), &status) != 0)
-            return systemError("Could not read the size of", path_, errno);
+        if (::fstat(m_fd.get(), &status) != 0)
+            return systemError("Could not read the size of", m_path, errno);
         return std::uint64_t(status.st_size);
     }
 
@@ -84,11 +84,11 @@ public:
     {
         std::size_t done = 0;
         while (done < into.size()) {
-            const ssize_t n = ::pread(fd_.get(), into.data() + done, into.size() - done, off_t(offset + done));
+            const ssize_t n = ::pread(m_fd.get(), into.data() + done, into.size() - done, off_t(offset + done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                return systemError("Could not read", path_, errno);
+                return systemError("Could not read", m_path, errno);
             if (n == 0)
                 break;
             done += std::size_t(n);
@@ -100,10 +100,10 @@ public:
     {
         ssize_t n;
         do
-            n = ::write(fd_.get(), bytes.data(), bytes.size());
+            n = ::write(m_fd.get(), bytes.data(), bytes.size());
         while (n < 0 && errno == EINTR);
         if (n < 0)
-            return systemError("Could not write", path_, errno);
+            return systemError("Could not write", m_path, errno);
         return std::size_t(n);
     }
 
@@ -111,30 +111,30 @@ public:
     {
         int result;
         do
-            result = ::ftruncate(fd_.get(), off_t(size));
+            result = ::ftruncate(m_fd.get(), off_t(size));
         while (result != 0 && errno == EINTR);
         if (result != 0)
-            return systemError("Could not truncate", path_, errno);
+            return systemError("Could not truncate", m_path, errno);
         return {};
     }
 
     Result<void> sync() override
     {
-        if (::fsync(fd_.get()) != 0)
-            return systemError("Could not sync", path_, errno);
+        if (::fsync(m_fd.get()) != 0)
+            return systemError("Could not sync", m_path, errno);
         return {};
     }
 
 private:
-    Descriptor fd_;
-    std::string path_;
+    Descriptor m_fd;
+    std::string m_path;
 };
 
 class PosixFileLock final : public FileLock {
 public:
     PosixFileLock(int fd, std::string path)
-        : fd_(fd)
-        , path_(std::move(path))
+        : m_fd(fd)
+        , m_path(std::move(path))
     {
     }
 
@@ -143,15 +143,15 @@ public:
         // Unlinking while the lock is still held means that a process which opened the old file and then gets
         // its lock sees that the path no longer leads to it, and starts over (see lockFile).
         Result<void> result;
-        if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
-            result = systemError("Could not delete", path_, errno);
-        fd_.close();
+        if (::unlink(m_path.c_str()) != 0 && errno != ENOENT)
+            result = systemError("Could not delete", m_path, errno);
+        m_fd.close();
         return result;
     }
 
 private:
-    Descriptor fd_;
-    std::string path_;
+    Descriptor m_fd;
+    std::string m_path;
 };
 
 } // namespace

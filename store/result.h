@@ -12,37 +12,37 @@ namespace tessarine::store {
 template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
-        : state_(std::in_place_index<0>, std::move(value))
+        : m_state(std::in_place_index<0>, std::move(value))
     {
     }
     Result(StoreError error)
-        : state_(std::in_place_index<1>, std::move(error))
+        : m_state(std::in_place_index<1>, std::move(error))
     {
     }
 
-    bool ok() const { return state_.index() == 0; }
-    const T &value() const & { return std::get<0>(state_); }
-    T &value() & { return std::get<0>(state_); }
-    T &&value() && { return std::get<0>(std::move(state_)); }
-    const StoreError &error() const { return std::get<1>(state_); }
+    bool ok() const { return m_state.index() == 0; }
+    const T &value() const & { return std::get<0>(m_state); }
+    T &value() & { return std::get<0>(m_state); }
+    T &&value() && { return std::get<0>(std::move(m_state)); }
+    const StoreError &error() const { return std::get<1>(m_state); }
 
 private:
-    std::variant<T, StoreError> state_;
+    std::variant<T, StoreError> m_state;
 };
 
 template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(StoreError error)
-        : error_(std::move(error))
+        : m_error(std::move(error))
     {
     }
 
-    bool ok() const { return !error_; }
-    const StoreError &error() const { return *error_; }
+    bool ok() const { return !m_error; }
+    const StoreError &error() const { return *m_error; }
 
 private:
-    std::optional<StoreError> error_;
+    std::optional<StoreError> m_error;
 };
 
 } // namespace tessarine::store

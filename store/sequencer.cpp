@@ -4,25 +4,25 @@ namespace tessarine::store {
 
 void Sequencer::add(Step step)
 {
-    steps_.push_back(std::move(step));
+    m_steps.push_back(std::move(step));
     pump();
 }
 
 void Sequencer::pump()
 {
-    if (pumping_)
+    if (m_pumping)
         return;
-    pumping_ = true;
-    while (!busy_ && !steps_.empty()) {
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
-        busy_ = true;
+    m_pumping = true;
+    while (!m_busy && !m_steps.empty()) {
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        m_busy = true;
         step([this] {
-            busy_ = false;
+            m_busy = false;
             pump();
         });
     }
-    pumping_ = false;
+    m_pumping = false;
 }
 
 } // namespace tessarine::store

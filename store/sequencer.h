@@ -17,9 +17,9 @@ public:
 private:
     void pump();
 
-    std::deque<Step> steps_;
-    bool busy_ = false;
-    bool pumping_ = false;
+    std::deque<Step> m_steps;
+    bool m_busy = false;
+    bool m_pumping = false;
 };
 
 } // namespace tessarine::store

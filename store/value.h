@@ -61,19 +61,19 @@ public:
     Value() = default;
     template <std::integral I>
     requires(!std::same_as<I, bool>) Value(I number)
-        : data_(static_cast<std::int64_t>(number))
+        : m_data(static_cast<std::int64_t>(number))
     {
     }
     Value(double number)
-        : data_(number)
+        : m_data(number)
     {
     }
     Value(bool flag)
-        : data_(flag)
+        : m_data(flag)
     {
     }
     Value(const char *text)
-        : data_(std::string(text))
+        : m_data(std::string(text))
     {
     }
     // NOLINTBEGIN(bugprone-forwarding-reference-overload): the constraint leaves Value itself to the copy and move
@@ -81,19 +81,19 @@ public:
     template <typename T>
     requires(!std::same_as<std::remove_cvref_t<T>, Value>)
         && (!std::integral<std::remove_cvref_t<T>>)&&std::constructible_from<Data, T &&> Value(T &&data)
-        : data_(std::forward<T>(data))
+        : m_data(std::forward<T>(data))
     {
     }
     // NOLINTEND(bugprone-forwarding-reference-overload)
 
-    bool isNone() const { return std::holds_alternative<std::monostate>(data_); }
-    const Data &data() const { return data_; }
-    template <typename T> const T *get() const { return std::get_if<T>(&data_); }
+    bool isNone() const { return std::holds_alternative<std::monostate>(m_data); }
+    const Data &data() const { return m_data; }
+    template <typename T> const T *get() const { return std::get_if<T>(&m_data); }
 
     bool operator==(const Value &) const = default;
 
 private:
-    Data data_;
+    Data m_data;
 };
 
 } // namespace tessarine::store

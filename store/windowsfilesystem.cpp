@@ -80,25 +80,25 @@ Result<std::wstring> widen(const std::string &path)
 class Handle {
 public:
     explicit Handle(HANDLE handle)
-        : handle_(handle)
+        : m_handle(handle)
     {
     }
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
     ~Handle() { close(); }
 
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE take() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+    HANDLE get() const { return m_handle; }
+    bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE take() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
     void close()
     {
         if (valid())
-            CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
+            CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
     }
 
 private:
-    HANDLE handle_;
+    HANDLE m_handle;
 };
 
 Result<void> setEndOfFile(HANDLE handle, std::uint64_t size, const std::string &what, const std::string &path)
@@ -121,16 +121,16 @@ OVERLAPPED at(std::uint64_t offset)
 class WindowsFile final : public File {
 public:
     WindowsFile(HANDLE handle, std::string path)
-        : handle_(handle)
-        , path_(std::move(path))
+        : m_handle(handle)
+        , m_path(std::move(path))
     {
     }
 
     Result<std::uint64_t> size() override
     {
         LARGE_INTEGER size {};
-        if (!GetFileSizeEx(handle_.get(), &size))
-            return systemError("Could not read the size of", path_, GetLastError());
+        if (!GetFileSizeEx(m_handle.get(), &size))
+            return systemError("Could not read the size of", m_path, GetLastError());
         return std::uint64_t(size.QuadPart);
     }
 
@@ -141,11 +141,11 @@ public:
             const DWORD chunk = DWORD(std::min<std::size_t>(into.size() - done, 1u << 30));
             OVERLAPPED position = at(offset + done);
             DWORD read = 0;
-            if (!ReadFile(handle_.get(), into.data() + done, chunk, &read, &position)) {
+            if (!ReadFile(m_handle.get(), into.data() + done, chunk, &read, &position)) {
                 const DWORD error = GetLastError();
                 if (error == ERROR_HANDLE_EOF)
                     break;
-                return systemError("Could not read", path_, error);
+                return systemError("Could not read", m_path, error);
             }
             if (read == 0)
                 break;
@@ -162,34 +162,34 @@ public:
         position.OffsetHigh = 0xFFFFFFFFu;
         const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size(), 0xFFFFFFFFu));
         DWORD written = 0;
-        if (!WriteFile(handle_.get(), bytes.data(), chunk, &written, &position))
-            return systemError("Could not write", path_, GetLastError());
+        if (!WriteFile(m_handle.get(), bytes.data(), chunk, &written, &position))
+            return systemError("Could not write", m_path, GetLastError());
         return std::size_t(written);
     }
 
     Result<void> truncate(std::uint64_t size) override
     {
-        return setEndOfFile(handle_.get(), size, "Could not truncate", path_);
+        return setEndOfFile(m_handle.get(), size, "Could not truncate", m_path);
     }
 
     Result<void> sync() override
     {
-        if (!FlushFileBuffers(handle_.get()))
-            return systemError("Could not flush", path_, GetLastError());
+        if (!FlushFileBuffers(m_handle.get()))
+            return systemError("Could not flush", m_path, GetLastError());
         return {};
     }
 
 private:
-    Handle handle_;
-    std::string path_;
+    Handle m_handle;
+    std::string m_path;
 };
 
 class WindowsFileLock final : public FileLock {
 public:
     WindowsFileLock(HANDLE handle, std::wstring widePath, std::string path)
-        : handle_(handle)
-        , widePath_(std::move(widePath))
-        , path_(std::move(path))
+        : m_handle(handle)
+        , m_widePath(std::move(widePath))
+        , m_path(std::move(path))
     {
     }
 
@@ -197,19 +197,19 @@ public:
     {
         // Closing the handle ends the lock. The lock handle does not share deletion, so a process that opened
         // the file meanwhile keeps it from being deleted here, and then locks a file that is still in place.
-        handle_.close();
-        if (!DeleteFileW(widePath_.c_str())) {
+        m_handle.close();
+        if (!DeleteFileW(m_widePath.c_str())) {
             const DWORD error = GetLastError();
             if (error != ERROR_FILE_NOT_FOUND && error != ERROR_SHARING_VIOLATION)
-                return systemError("Could not delete", path_, error);
+                return systemError("Could not delete", m_path, error);
         }
         return {};
     }
 
 private:
-    Handle handle_;
-    std::wstring widePath_;
-    std::string path_;
+    Handle m_handle;
+    std::wstring m_widePath;
+    std::string m_path;
 };
 
 bool isSeparator(wchar_t c)

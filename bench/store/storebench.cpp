@@ -45,10 +45,11 @@ double millisecondsSince(Clock::time_point start)
 class DataFolder {
 public:
     DataFolder(std::size_t frames, std::size_t keys)
-        : keys_(keys)
+        : m_keys(keys)
     {
-        path_ = std::filesystem::temp_directory_path() / ("tessarine-bench-" + std::to_string(std::random_device {}()));
-        std::filesystem::create_directories(path_);
+        m_path
+            = std::filesystem::temp_directory_path() / ("tessarine-bench-" + std::to_string(std::random_device {}()));
+        std::filesystem::create_directories(m_path);
         ByteWriter writer;
         for (std::size_t i = 0; i < frames; ++i) {
             const Value value(std::string(100, char('a' + i % 26)));
@@ -63,18 +64,18 @@ public:
     ~DataFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(m_path, ignored);
     }
 
-    std::string folder() const { return path_.string(); }
-    std::string file(const char *name) const { return (path_ / name).string(); }
+    std::string folder() const { return m_path.string(); }
+    std::string file(const char *name) const { return (m_path / name).string(); }
     std::string hive() const { return file("mybox.hive"); }
     double megabytes() const { return double(std::filesystem::file_size(hive())) / 1e6; }
-    std::size_t keys() const { return keys_; }
+    std::size_t keys() const { return m_keys; }
 
 private:
-    std::filesystem::path path_;
-    std::size_t keys_;
+    std::filesystem::path m_path;
+    std::size_t m_keys;
 };
 
 NativeFileSystem files;

@@ -59,8 +59,8 @@ constexpr std::string_view kTripleQuote = R"(""")";
 } // namespace
 
 Lexer::Lexer(std::string_view source, std::size_t maxTokens)
-    : source_(source)
-    , maxTokens_(maxTokens)
+    : m_source(source)
+    , m_maxTokens(maxTokens)
 {
 }
 
@@ -72,12 +72,12 @@ void Lexer::fail(std::size_t offset, std::string message) const
 Token Lexer::next()
 {
     skipIgnored();
-    if (pos_ >= source_.size())
-        return Token { TokenKind::End, {}, pos_ };
-    if (++tokens_ > maxTokens_)
-        fail(pos_, "Document contains more than " + std::to_string(maxTokens_) + " tokens.");
+    if (m_pos >= m_source.size())
+        return Token { TokenKind::End, {}, m_pos };
+    if (++m_tokens > m_maxTokens)
+        fail(m_pos, "Document contains more than " + std::to_string(m_maxTokens) + " tokens.");
 
-    switch (source_[pos_]) {
+    switch (m_source[m_pos]) {
     case '!':
         return punctuator(TokenKind::Bang, 1);
     case '$':
@@ -105,42 +105,42 @@ Token Lexer::next()
     case '}':
         return punctuator(TokenKind::BraceR, 1);
     case '.':
-        if (source_.compare(pos_, 3, "...") == 0)
+        if (m_source.compare(m_pos, 3, "...") == 0)
             return punctuator(TokenKind::Spread, 3);
-        fail(pos_, R"(Unexpected character: ".".)");
+        fail(m_pos, R"(Unexpected character: ".".)");
     case '"':
-        return source_.compare(pos_, 3, kTripleQuote) == 0 ? readBlockString() : readString();
+        return m_source.compare(m_pos, 3, kTripleQuote) == 0 ? readBlockString() : readString();
     default:
         break;
     }
-    const char c = source_[pos_];
+    const char c = m_source[m_pos];
     if (isNameStart(c))
         return readName();
     if (c == '-' || isDigit(c))
         return readNumber();
-    fail(pos_, "Unexpected character: " + characterDescription(source_, pos_) + ".");
+    fail(m_pos, "Unexpected character: " + characterDescription(m_source, m_pos) + ".");
 }
 
 void Lexer::skipIgnored()
 {
-    while (pos_ < source_.size()) {
-        switch (source_[pos_]) {
+    while (m_pos < m_source.size()) {
+        switch (m_source[m_pos]) {
         case ' ':
         case '\t':
         case ',':
         case '\n':
         case '\r':
-            ++pos_;
+            ++m_pos;
             break;
         case '#':
-            ++pos_;
-            while (pos_ < source_.size() && source_[pos_] != '\n' && source_[pos_] != '\r')
-                pos_ += sourceCharacter(pos_, "Comment");
+            ++m_pos;
+            while (m_pos < m_source.size() && m_source[m_pos] != '\n' && m_source[m_pos] != '\r')
+                m_pos += sourceCharacter(m_pos, "Comment");
             break;
         case '\xEF':
-            if (source_.compare(pos_, 3, "\xEF\xBB\xBF") != 0)
+            if (m_source.compare(m_pos, 3, "\xEF\xBB\xBF") != 0)
                 return;
-            pos_ += 3;
+            m_pos += 3;
             break;
         default:
             return;
@@ -152,9 +152,9 @@ std::size_t Lexer::sourceCharacter(std::size_t at, const char *context) const
 {
     // Any Unicode scalar value may appear in strings and comments, control characters included; the
     // printer escapes them again.
-    if (static_cast<unsigned char>(source_[at]) < 0x80)
+    if (static_cast<unsigned char>(m_source[at]) < 0x80)
         return 1;
-    const std::size_t length = unicode::sequenceLength(source_, at);
+    const std::size_t length = unicode::sequenceLength(m_source, at);
     if (length == 0)
         fail(at, std::string("Invalid UTF-8 sequence within ") + context + ".");
     return length;
@@ -162,73 +162,73 @@ std::size_t Lexer::sourceCharacter(std::size_t at, const char *context) const
 
 Token Lexer::punctuator(TokenKind kind, std::size_t length)
 {
-    const Token token { kind, source_.substr(pos_, length), pos_ };
-    pos_ += length;
+    const Token token { kind, m_source.substr(m_pos, length), m_pos };
+    m_pos += length;
     return token;
 }
 
 Token Lexer::readName()
 {
-    const std::size_t start = pos_;
-    ++pos_;
-    while (pos_ < source_.size() && isNameContinue(source_[pos_]))
-        ++pos_;
-    return Token { TokenKind::Name, source_.substr(start, pos_ - start), start };
+    const std::size_t start = m_pos;
+    ++m_pos;
+    while (m_pos < m_source.size() && isNameContinue(m_source[m_pos]))
+        ++m_pos;
+    return Token { TokenKind::Name, m_source.substr(start, m_pos - start), start };
 }
 
 Token Lexer::readNumber()
 {
-    const std::size_t start = pos_;
-    const auto at = [this](std::size_t i) { return i < source_.size() ? source_[i] : '\0'; };
+    const std::size_t start = m_pos;
+    const auto at = [this](std::size_t i) { return i < m_source.size() ? m_source[i] : '\0'; };
     const auto digits = [&] {
-        if (!isDigit(at(pos_)))
-            fail(pos_, "Invalid number, expected digit but got: " + characterDescription(source_, pos_) + ".");
-        while (isDigit(at(pos_)))
-            ++pos_;
+        if (!isDigit(at(m_pos)))
+            fail(m_pos, "Invalid number, expected digit but got: " + characterDescription(m_source, m_pos) + ".");
+        while (isDigit(at(m_pos)))
+            ++m_pos;
     };
 
     bool isFloat = false;
-    if (at(pos_) == '-')
-        ++pos_;
-    if (at(pos_) == '0') {
-        ++pos_;
-        if (isDigit(at(pos_)))
-            fail(pos_, "Invalid number, unexpected digit after 0: " + characterDescription(source_, pos_) + ".");
+    if (at(m_pos) == '-')
+        ++m_pos;
+    if (at(m_pos) == '0') {
+        ++m_pos;
+        if (isDigit(at(m_pos)))
+            fail(m_pos, "Invalid number, unexpected digit after 0: " + characterDescription(m_source, m_pos) + ".");
     } else {
         digits();
     }
-    if (at(pos_) == '.') {
+    if (at(m_pos) == '.') {
         isFloat = true;
-        ++pos_;
+        ++m_pos;
         digits();
     }
-    if (at(pos_) == 'e' || at(pos_) == 'E') {
+    if (at(m_pos) == 'e' || at(m_pos) == 'E') {
         isFloat = true;
-        ++pos_;
-        if (at(pos_) == '+' || at(pos_) == '-')
-            ++pos_;
+        ++m_pos;
+        if (at(m_pos) == '+' || at(m_pos) == '-')
+            ++m_pos;
         digits();
     }
-    if (at(pos_) == '.' || isNameStart(at(pos_)))
-        fail(pos_, "Invalid number, expected digit but got: " + characterDescription(source_, pos_) + ".");
-    return Token { isFloat ? TokenKind::Float : TokenKind::Int, source_.substr(start, pos_ - start), start };
+    if (at(m_pos) == '.' || isNameStart(at(m_pos)))
+        fail(m_pos, "Invalid number, expected digit but got: " + characterDescription(m_source, m_pos) + ".");
+    return Token { isFloat ? TokenKind::Float : TokenKind::Int, m_source.substr(start, m_pos - start), start };
 }
 
 Token Lexer::readString()
 {
-    const std::size_t start = pos_;
-    stringValue_.clear();
-    std::size_t at = pos_ + 1;
+    const std::size_t start = m_pos;
+    m_stringValue.clear();
+    std::size_t at = m_pos + 1;
     std::size_t chunk = at;
-    while (at < source_.size()) {
-        const char c = source_[at];
+    while (at < m_source.size()) {
+        const char c = m_source[at];
         if (c == '"') {
-            stringValue_.append(source_, chunk, at - chunk);
-            pos_ = at + 1;
-            return Token { TokenKind::String, source_.substr(start, pos_ - start), start };
+            m_stringValue.append(m_source, chunk, at - chunk);
+            m_pos = at + 1;
+            return Token { TokenKind::String, m_source.substr(start, m_pos - start), start };
         }
         if (c == '\\') {
-            stringValue_.append(source_, chunk, at - chunk);
+            m_stringValue.append(m_source, chunk, at - chunk);
             readEscape(at);
             chunk = at;
             continue;
@@ -242,7 +242,7 @@ Token Lexer::readString()
 
 void Lexer::readEscape(std::size_t &at)
 {
-    const char c = at + 1 < source_.size() ? source_[at + 1] : '\0';
+    const char c = at + 1 < m_source.size() ? m_source[at + 1] : '\0';
     char simple = 0;
     switch (c) {
     case '"':
@@ -271,23 +271,23 @@ void Lexer::readEscape(std::size_t &at)
         fail(at, "Invalid character escape sequence.");
     }
     if (simple != 0) {
-        stringValue_ += simple;
+        m_stringValue += simple;
         at += 2;
         return;
     }
 
-    if (at + 2 < source_.size() && source_[at + 2] == '{') {
+    if (at + 2 < m_source.size() && m_source[at + 2] == '{') {
         // \u{...}: any number of hex digits, as long as the value stays a Unicode scalar value.
         char32_t value = 0;
         std::size_t i = at + 3;
-        for (; i < source_.size() && source_[i] != '}'; ++i) {
-            const int digit = hexValue(source_[i]);
+        for (; i < m_source.size() && m_source[i] != '}'; ++i) {
+            const int digit = hexValue(m_source[i]);
             if (digit < 0 || (value = value * 16 + static_cast<char32_t>(digit)) > 0x10FFFF)
                 fail(at, "Invalid Unicode escape sequence.");
         }
-        if (i >= source_.size() || i == at + 3 || (value >= 0xD800 && value <= 0xDFFF))
+        if (i >= m_source.size() || i == at + 3 || (value >= 0xD800 && value <= 0xDFFF))
             fail(at, "Invalid Unicode escape sequence.");
-        unicode::appendCodePoint(stringValue_, value);
+        unicode::appendCodePoint(m_stringValue, value);
         at = i + 1;
         return;
     }
@@ -297,16 +297,16 @@ void Lexer::readEscape(std::size_t &at)
         fail(at, "Invalid Unicode escape sequence.");
     if (unit >= 0xD800 && unit <= 0xDBFF) {
         // A surrogate pair written as two escapes stands for one character beyond the first plane.
-        const char32_t low = at + 7 < source_.size() && source_[at + 6] == '\\' && source_[at + 7] == 'u'
+        const char32_t low = at + 7 < m_source.size() && m_source[at + 6] == '\\' && m_source[at + 7] == 'u'
             ? readFixedWidthEscape(at + 6)
             : 0;
         if (low < 0xDC00 || low > 0xDFFF)
             fail(at, "Invalid Unicode escape sequence.");
-        unicode::appendCodePoint(stringValue_, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        unicode::appendCodePoint(m_stringValue, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         at += 12;
         return;
     }
-    unicode::appendCodePoint(stringValue_, unit);
+    unicode::appendCodePoint(m_stringValue, unit);
     at += 6;
 }
 
@@ -314,7 +314,7 @@ char32_t Lexer::readFixedWidthEscape(std::size_t at)
 {
     char32_t value = 0;
     for (std::size_t i = at + 2; i < at + 6; ++i) {
-        const int digit = i < source_.size() ? hexValue(source_[i]) : -1;
+        const int digit = i < m_source.size() ? hexValue(m_source[i]) : -1;
         if (digit < 0)
             fail(at, "Invalid Unicode escape sequence.");
         value = value * 16 + static_cast<char32_t>(digit);
@@ -324,29 +324,29 @@ char32_t Lexer::readFixedWidthEscape(std::size_t at)
 
 Token Lexer::readBlockString()
 {
-    const std::size_t start = pos_;
+    const std::size_t start = m_pos;
     std::string lines;
-    std::size_t at = pos_ + 3;
+    std::size_t at = m_pos + 3;
     std::size_t chunk = at;
-    while (at < source_.size()) {
-        const char c = source_[at];
-        if (c == '"' && source_.compare(at, 3, kTripleQuote) == 0) {
-            lines.append(source_, chunk, at - chunk);
-            stringValue_ = blockstring::dedent(lines);
-            pos_ = at + 3;
-            return Token { TokenKind::BlockString, source_.substr(start, pos_ - start), start };
+    while (at < m_source.size()) {
+        const char c = m_source[at];
+        if (c == '"' && m_source.compare(at, 3, kTripleQuote) == 0) {
+            lines.append(m_source, chunk, at - chunk);
+            m_stringValue = blockstring::dedent(lines);
+            m_pos = at + 3;
+            return Token { TokenKind::BlockString, m_source.substr(start, m_pos - start), start };
         }
-        if (c == '\\' && source_.compare(at + 1, 3, kTripleQuote) == 0) {
-            lines.append(source_, chunk, at - chunk);
+        if (c == '\\' && m_source.compare(at + 1, 3, kTripleQuote) == 0) {
+            lines.append(m_source, chunk, at - chunk);
             lines += kTripleQuote;
             at += 4;
             chunk = at;
             continue;
         }
         if (c == '\r') {
-            lines.append(source_, chunk, at - chunk);
+            lines.append(m_source, chunk, at - chunk);
             lines += '\n';
-            at += at + 1 < source_.size() && source_[at + 1] == '\n' ? 2 : 1;
+            at += at + 1 < m_source.size() && m_source[at + 1] == '\n' ? 2 : 1;
             chunk = at;
             continue;
         }

@@ -53,7 +53,7 @@ public:
     Token next();
 
     // The decoded value of the last String or BlockString token; taking it leaves it empty.
-    std::string takeStringValue() { return std::move(stringValue_); }
+    std::string takeStringValue() { return std::move(m_stringValue); }
 
     // A description of the token for messages: `Name "id"`, `"{"`, `<EOF>`.
     static std::string describe(const Token &token);
@@ -71,11 +71,11 @@ private:
     std::size_t sourceCharacter(std::size_t at, const char *context) const;
     [[noreturn]] void fail(std::size_t offset, std::string message) const;
 
-    std::string_view source_;
-    std::size_t pos_ = 0;
-    std::size_t tokens_ = 0;
-    std::size_t maxTokens_;
-    std::string stringValue_;
+    std::string_view m_source;
+    std::size_t m_pos = 0;
+    std::size_t m_tokens = 0;
+    std::size_t m_maxTokens;
+    std::string m_stringValue;
 };
 
 } // namespace tessarine::graphql

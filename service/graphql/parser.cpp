@@ -14,8 +14,8 @@ namespace {
 class Parser {
 public:
     Parser(std::string_view source, const ParseLimits &limits)
-        : lexer_(source, limits.maxTokens)
-        , maxDepth_(limits.maxDepth)
+        : m_lexer(source, limits.maxTokens)
+        , m_maxDepth(limits.maxDepth)
     {
         advance();
     }
@@ -25,7 +25,7 @@ public:
         Document document;
         do {
             document.definitions.push_back(parseDefinition());
-        } while (token_.kind != TokenKind::End);
+        } while (m_token.kind != TokenKind::End);
         return document;
     }
 
@@ -34,45 +34,48 @@ private:
     class Nesting {
     public:
         explicit Nesting(Parser &parser)
-            : parser_(parser)
+            : m_parser(parser)
         {
-            if (++parser_.depth_ > parser_.maxDepth_)
-                parser_.fail("Document nests deeper than " + std::to_string(parser_.maxDepth_) + " levels.");
+            if (++m_parser.m_depth > m_parser.m_maxDepth)
+                m_parser.fail("Document nests deeper than " + std::to_string(m_parser.m_maxDepth) + " levels.");
         }
-        ~Nesting() { --parser_.depth_; }
+        ~Nesting() { --m_parser.m_depth; }
         Nesting(const Nesting &) = delete;
         Nesting &operator=(const Nesting &) = delete;
 
     private:
-        Parser &parser_;
+        Parser &m_parser;
     };
 
-    void advance() { token_ = lexer_.next(); }
+    void advance() { m_token = m_lexer.next(); }
 
     bool skip(TokenKind kind)
     {
-        if (token_.kind != kind)
+        if (m_token.kind != kind)
             return false;
         advance();
         return true;
     }
 
-    bool atKeyword(std::string_view keyword) const { return token_.kind == TokenKind::Name && token_.text == keyword; }
+    bool atKeyword(std::string_view keyword) const
+    {
+        return m_token.kind == TokenKind::Name && m_token.text == keyword;
+    }
 
-    [[noreturn]] void fail(std::string message) const { throw ParseFailure { token_.offset, std::move(message) }; }
-    [[noreturn]] void unexpected() const { fail("Unexpected " + Lexer::describe(token_) + "."); }
+    [[noreturn]] void fail(std::string message) const { throw ParseFailure { m_token.offset, std::move(message) }; }
+    [[noreturn]] void unexpected() const { fail("Unexpected " + Lexer::describe(m_token) + "."); }
 
     void expect(TokenKind kind, std::string_view what)
     {
         if (!skip(kind))
-            fail("Expected " + std::string(what) + ", found " + Lexer::describe(token_) + ".");
+            fail("Expected " + std::string(what) + ", found " + Lexer::describe(m_token) + ".");
     }
 
     std::string expectName()
     {
-        if (token_.kind != TokenKind::Name)
-            fail("Expected Name, found " + Lexer::describe(token_) + ".");
-        std::string name(token_.text);
+        if (m_token.kind != TokenKind::Name)
+            fail("Expected Name, found " + Lexer::describe(m_token) + ".");
+        std::string name(m_token.text);
         advance();
         return name;
     }
@@ -80,7 +83,7 @@ private:
     void expectKeyword(std::string_view keyword)
     {
         if (!atKeyword(keyword))
-            fail("Expected \"" + std::string(keyword) + "\", found " + Lexer::describe(token_) + ".");
+            fail("Expected \"" + std::string(keyword) + "\", found " + Lexer::describe(m_token) + ".");
         advance();
     }
 
@@ -96,28 +99,28 @@ private:
     {
         // A description may stand before an operation or a fragment, as the reference parser allows.
         std::optional<StringValue> description;
-        if (token_.kind == TokenKind::String || token_.kind == TokenKind::BlockString) {
-            const std::size_t at = token_.offset;
-            description = StringValue { lexer_.takeStringValue(), token_.kind == TokenKind::BlockString };
+        if (m_token.kind == TokenKind::String || m_token.kind == TokenKind::BlockString) {
+            const std::size_t at = m_token.offset;
+            description = StringValue { m_lexer.takeStringValue(), m_token.kind == TokenKind::BlockString };
             advance();
-            if (token_.kind == TokenKind::BraceL)
+            if (m_token.kind == TokenKind::BraceL)
                 throw ParseFailure { at,
                     "Unexpected description, descriptions are not supported on shorthand queries." };
         }
-        if (token_.kind == TokenKind::BraceL) {
+        if (m_token.kind == TokenKind::BraceL) {
             OperationDefinition operation;
             operation.shorthand = true;
             operation.selectionSet = parseSelectionSet();
             return Definition { std::move(operation) };
         }
-        if (token_.kind == TokenKind::Name) {
-            if (token_.text == "query")
+        if (m_token.kind == TokenKind::Name) {
+            if (m_token.text == "query")
                 return Definition { parseOperation(OperationType::Query, std::move(description)) };
-            if (token_.text == "mutation")
+            if (m_token.text == "mutation")
                 return Definition { parseOperation(OperationType::Mutation, std::move(description)) };
-            if (token_.text == "subscription")
+            if (m_token.text == "subscription")
                 return Definition { parseOperation(OperationType::Subscription, std::move(description)) };
-            if (token_.text == "fragment")
+            if (m_token.text == "fragment")
                 return Definition { parseFragmentDefinition(std::move(description)) };
         }
         unexpected();
@@ -129,7 +132,7 @@ private:
         OperationDefinition operation;
         operation.description = std::move(description);
         operation.operation = type;
-        if (token_.kind == TokenKind::Name)
+        if (m_token.kind == TokenKind::Name)
             operation.name = expectName();
         if (skip(TokenKind::ParenL)) {
             do {
@@ -193,7 +196,7 @@ private:
             return;
         }
         const bool hasTypeCondition = atKeyword("on");
-        if (!hasTypeCondition && token_.kind == TokenKind::Name) {
+        if (!hasTypeCondition && m_token.kind == TokenKind::Name) {
             auto &spread = selection.kind.emplace<FragmentSpread>();
             spread.name = expectName();
             spread.directives = parseDirectives(false);
@@ -217,7 +220,7 @@ private:
         }
         field.arguments = parseArguments(false);
         field.directives = parseDirectives(false);
-        if (token_.kind == TokenKind::BraceL)
+        if (m_token.kind == TokenKind::BraceL)
             field.selectionSet = parseSelectionSet();
     }
 
@@ -263,7 +266,7 @@ private:
 
     Value parseValue(bool isConst)
     {
-        switch (token_.kind) {
+        switch (m_token.kind) {
         case TokenKind::Dollar: {
             if (isConst)
                 fail("Unexpected variable in a constant value.");
@@ -277,17 +280,17 @@ private:
         case TokenKind::String:
         case TokenKind::BlockString: {
             // Taken before advancing: the next token may be a string too.
-            Value value { StringValue { lexer_.takeStringValue(), token_.kind == TokenKind::BlockString } };
+            Value value { StringValue { m_lexer.takeStringValue(), m_token.kind == TokenKind::BlockString } };
             advance();
             return value;
         }
         case TokenKind::Name: {
-            if (token_.text == "true" || token_.text == "false") {
-                const bool value = token_.text == "true";
+            if (m_token.text == "true" || m_token.text == "false") {
+                const bool value = m_token.text == "true";
                 advance();
                 return Value { BooleanValue { value } };
             }
-            if (token_.text == "null") {
+            if (m_token.text == "null") {
                 advance();
                 return Value { NullValue {} };
             }
@@ -321,15 +324,15 @@ private:
 
     std::string takeText()
     {
-        std::string text(token_.text);
+        std::string text(m_token.text);
         advance();
         return text;
     }
 
-    Lexer lexer_;
-    Token token_;
-    std::size_t depth_ = 0;
-    std::size_t maxDepth_;
+    Lexer m_lexer;
+    Token m_token;
+    std::size_t m_depth = 0;
+    std::size_t m_maxDepth;
 };
 
 SyntaxError locate(std::string_view text, std::size_t offset, std::string message)

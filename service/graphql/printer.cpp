@@ -15,11 +15,11 @@ constexpr std::size_t kMaxLineLength = 80;
 // strings and argument lists included, and this reproduces that without building nested strings.
 class Printer {
 public:
-    std::string take() { return std::move(out_); }
+    std::string take() { return std::move(m_out); }
 
     void document(const Document &document)
     {
-        out_.reserve(256);
+        m_out.reserve(256);
         separated(document.definitions, "\n\n", [this](const Definition &definition) {
             if (const auto *operation = std::get_if<OperationDefinition>(&definition.kind))
                 this->operation(*operation);
@@ -40,7 +40,7 @@ private:
         bool first = true;
         for (const auto &item : items) {
             if (!first)
-                out_ += separator;
+                m_out += separator;
             first = false;
             printItem(item);
         }
@@ -48,15 +48,15 @@ private:
 
     void newline()
     {
-        out_ += '\n';
-        out_.append(2 * level_, ' ');
+        m_out += '\n';
+        m_out.append(2 * m_level, ' ');
     }
 
     void appendIndented(std::string_view text)
     {
         for (std::size_t start = 0;;) {
             const std::size_t end = text.find('\n', start);
-            out_ += text.substr(start, end - start);
+            m_out += text.substr(start, end - start);
             if (end == std::string_view::npos)
                 return;
             newline();
@@ -81,21 +81,21 @@ private:
                 && !operation.description)) {
             switch (operation.operation) {
             case OperationType::Query:
-                out_ += "query";
+                m_out += "query";
                 break;
             case OperationType::Mutation:
-                out_ += "mutation";
+                m_out += "mutation";
                 break;
             case OperationType::Subscription:
-                out_ += "subscription";
+                m_out += "subscription";
                 break;
             }
             if (!anonymous)
-                out_ += ' ';
-            out_ += operation.name;
+                m_out += ' ';
+            m_out += operation.name;
             variableDefinitions(operation.variableDefinitions);
             directives(operation.directives);
-            out_ += ' ';
+            m_out += ' ';
         }
         selectionSet(operation.selectionSet);
     }
@@ -106,27 +106,27 @@ private:
     {
         if (definitions.empty())
             return;
-        const std::size_t start = out_.size();
-        out_ += '(';
+        const std::size_t start = m_out.size();
+        m_out += '(';
         variableDefinitionList(definitions, ", ");
-        out_ += ')';
-        if (out_.find('\n', start) == std::string::npos)
+        m_out += ')';
+        if (m_out.find('\n', start) == std::string::npos)
             return;
-        out_.resize(start);
-        out_ += "(\n";
+        m_out.resize(start);
+        m_out += "(\n";
         variableDefinitionList(definitions, "\n");
-        out_ += "\n)";
+        m_out += "\n)";
     }
 
     void variableDefinitionList(const std::vector<VariableDefinition> &definitions, std::string_view separator)
     {
         separated(definitions, separator, [this](const VariableDefinition &definition) {
-            out_ += '$';
-            out_ += definition.name;
-            out_ += ": ";
+            m_out += '$';
+            m_out += definition.name;
+            m_out += ": ";
             type(definition.type);
             if (definition.defaultValue) {
-                out_ += " = ";
+                m_out += " = ";
                 value(*definition.defaultValue);
             }
             directives(definition.directives);
@@ -136,15 +136,15 @@ private:
     void type(const Type &type)
     {
         if (const auto *named = std::get_if<NamedType>(&type.kind)) {
-            out_ += named->name;
+            m_out += named->name;
         } else if (const auto *list = std::get_if<ListType>(&type.kind)) {
-            out_ += '[';
+            m_out += '[';
             if (!list->of.empty())
                 this->type(list->of.front());
-            out_ += ']';
+            m_out += ']';
         } else if (const auto &nonNull = std::get<NonNullType>(type.kind); !nonNull.of.empty()) {
             this->type(nonNull.of.front());
-            out_ += '!';
+            m_out += '!';
         }
     }
 
@@ -152,12 +152,12 @@ private:
     void directives(const std::vector<Directive> &directives)
     {
         for (const Directive &directive : directives) {
-            out_ += " @";
-            out_ += directive.name;
+            m_out += " @";
+            m_out += directive.name;
             if (!directive.arguments.empty()) {
-                out_ += '(';
+                m_out += '(';
                 argumentList(directive.arguments);
-                out_ += ')';
+                m_out += ')';
             }
         }
     }
@@ -169,8 +169,8 @@ private:
 
     void argument(const Argument &argument)
     {
-        out_ += argument.name;
-        out_ += ": ";
+        m_out += argument.name;
+        m_out += ": ";
         value(argument.value);
     }
 
@@ -179,7 +179,7 @@ private:
     {
         if (set.selections.empty())
             return;
-        out_ += ' ';
+        m_out += ' ';
         selectionSet(set);
     }
 
@@ -187,25 +187,25 @@ private:
     {
         if (set.selections.empty())
             return;
-        out_ += '{';
-        ++level_;
+        m_out += '{';
+        ++m_level;
         for (const Selection &selection : set.selections) {
             newline();
             std::visit([this](const auto &s) { print(s); }, selection.kind);
         }
-        --level_;
+        --m_level;
         newline();
-        out_ += '}';
+        m_out += '}';
     }
 
     void print(const Field &field)
     {
-        const std::size_t start = out_.size();
+        const std::size_t start = m_out.size();
         if (!field.alias.empty()) {
-            out_ += field.alias;
-            out_ += ": ";
+            m_out += field.alias;
+            m_out += ": ";
         }
-        out_ += field.name;
+        m_out += field.name;
         if (!field.arguments.empty())
             fieldArguments(field, start);
         directives(field.directives);
@@ -217,46 +217,46 @@ private:
     // lines around it, in UTF-16 code units like the reference printer.
     void fieldArguments(const Field &field, std::size_t start)
     {
-        const std::size_t prefixEnd = out_.size();
-        const std::size_t level = level_;
-        level_ = 0;
-        out_ += '(';
+        const std::size_t prefixEnd = m_out.size();
+        const std::size_t level = m_level;
+        m_level = 0;
+        m_out += '(';
         argumentList(field.arguments);
-        out_ += ')';
-        level_ = level;
+        m_out += ')';
+        m_level = level;
 
-        const std::string_view line = std::string_view(out_).substr(start);
+        const std::string_view line = std::string_view(m_out).substr(start);
         if (unicode::utf16Length(line) > kMaxLineLength) {
-            out_.resize(prefixEnd);
-            out_ += '(';
-            ++level_;
+            m_out.resize(prefixEnd);
+            m_out += '(';
+            ++m_level;
             for (const Argument &argument : field.arguments) {
                 newline();
                 this->argument(argument);
             }
-            --level_;
+            --m_level;
             newline();
-            out_ += ')';
-        } else if (level_ != 0 && line.find('\n') != std::string_view::npos) {
-            const std::string arguments = out_.substr(prefixEnd);
-            out_.resize(prefixEnd);
+            m_out += ')';
+        } else if (m_level != 0 && line.find('\n') != std::string_view::npos) {
+            const std::string arguments = m_out.substr(prefixEnd);
+            m_out.resize(prefixEnd);
             appendIndented(arguments);
         }
     }
 
     void print(const FragmentSpread &spread)
     {
-        out_ += "...";
-        out_ += spread.name;
+        m_out += "...";
+        m_out += spread.name;
         directives(spread.directives);
     }
 
     void print(const InlineFragment &fragment)
     {
-        out_ += "...";
+        m_out += "...";
         if (!fragment.typeCondition.empty()) {
-            out_ += " on ";
-            out_ += fragment.typeCondition;
+            m_out += " on ";
+            m_out += fragment.typeCondition;
         }
         directives(fragment.directives);
         nestedSelectionSet(fragment.selectionSet);
@@ -265,42 +265,42 @@ private:
     void fragmentDefinition(const FragmentDefinition &fragment)
     {
         description(fragment.description);
-        out_ += "fragment ";
-        out_ += fragment.name;
-        out_ += " on ";
-        out_ += fragment.typeCondition;
+        m_out += "fragment ";
+        m_out += fragment.name;
+        m_out += " on ";
+        m_out += fragment.typeCondition;
         directives(fragment.directives);
-        out_ += ' ';
+        m_out += ' ';
         selectionSet(fragment.selectionSet);
     }
 
     void print(const Variable &variable)
     {
-        out_ += '$';
-        out_ += variable.name;
+        m_out += '$';
+        m_out += variable.name;
     }
-    void print(const IntValue &value) { out_ += value.text; }
-    void print(const FloatValue &value) { out_ += value.text; }
-    void print(const BooleanValue &value) { out_ += value.value ? "true" : "false"; }
-    void print(const NullValue &) { out_ += "null"; }
-    void print(const EnumValue &value) { out_ += value.name; }
+    void print(const IntValue &value) { m_out += value.text; }
+    void print(const FloatValue &value) { m_out += value.text; }
+    void print(const BooleanValue &value) { m_out += value.value ? "true" : "false"; }
+    void print(const NullValue &) { m_out += "null"; }
+    void print(const EnumValue &value) { m_out += value.name; }
 
     void print(const ListValue &list)
     {
-        out_ += '[';
+        m_out += '[';
         separated(list.items, ", ", [this](const Value &item) { value(item); });
-        out_ += ']';
+        m_out += ']';
     }
 
     void print(const ObjectValue &object)
     {
-        out_ += '{';
+        m_out += '{';
         separated(object.fields, ", ", [this](const ObjectField &field) {
-            out_ += field.name;
-            out_ += ": ";
+            m_out += field.name;
+            m_out += ": ";
             value(field.value);
         });
-        out_ += '}';
+        m_out += '}';
     }
 
     void print(const StringValue &string)
@@ -316,11 +316,11 @@ private:
     {
         static constexpr char kHex[] = "0123456789ABCDEF";
         const auto unicodeEscape = [this](unsigned code) {
-            out_ += "\\u00";
-            out_ += kHex[code >> 4];
-            out_ += kHex[code & 0xF];
+            m_out += "\\u00";
+            m_out += kHex[code >> 4];
+            m_out += kHex[code & 0xF];
         };
-        out_ += '"';
+        m_out += '"';
         std::size_t chunk = 0;
         for (std::size_t i = 0; i < value.size(); ++i) {
             const auto byte = static_cast<unsigned char>(value[i]);
@@ -328,28 +328,28 @@ private:
                 && static_cast<unsigned char>(value[i + 1]) <= 0x9F;
             if (byte >= 0x20 && byte != '"' && byte != '\\' && byte != 0x7F && !c1)
                 continue;
-            out_.append(value, chunk, i - chunk);
+            m_out.append(value, chunk, i - chunk);
             switch (byte) {
             case '\b':
-                out_ += "\\b";
+                m_out += "\\b";
                 break;
             case '\t':
-                out_ += "\\t";
+                m_out += "\\t";
                 break;
             case '\n':
-                out_ += "\\n";
+                m_out += "\\n";
                 break;
             case '\f':
-                out_ += "\\f";
+                m_out += "\\f";
                 break;
             case '\r':
-                out_ += "\\r";
+                m_out += "\\r";
                 break;
             case '"':
-                out_ += "\\\"";
+                m_out += "\\\"";
                 break;
             case '\\':
-                out_ += "\\\\";
+                m_out += "\\\\";
                 break;
             default:
                 if (c1)
@@ -359,12 +359,12 @@ private:
             }
             chunk = i + 1;
         }
-        out_.append(value, chunk);
-        out_ += '"';
+        m_out.append(value, chunk);
+        m_out += '"';
     }
 
-    std::string out_;
-    std::size_t level_ = 0;
+    std::string m_out;
+    std::size_t m_level = 0;
 };
 
 } // namespace

@@ -175,19 +175,19 @@ class SignInTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<World> world;
+    std::unique_ptr<World> m_world;
     // Every token a test hands out; none may show in a console line or a diagnostic.
-    QStringList tokens;
+    QStringList m_tokens;
 
     // Waits for the next 2 s pause of a polling and checks that it is one: nothing polls a moment before it ends.
     void passPollPause()
     {
-        QTRY_COMPARE(world->timers.pendingCount(), 1);
-        const int polls = world->consoleCount(QStringLiteral("running"));
-        world->timers.advance(1999ms);
-        QCOMPARE(world->consoleCount(QStringLiteral("running")), polls);
-        world->timers.advance(1ms);
-        QCOMPARE(world->consoleCount(QStringLiteral("running")), polls + 2);
+        QTRY_COMPARE(m_world->timers.pendingCount(), 1);
+        const int polls = m_world->consoleCount(QStringLiteral("running"));
+        m_world->timers.advance(1999ms);
+        QCOMPARE(m_world->consoleCount(QStringLiteral("running")), polls);
+        m_world->timers.advance(1ms);
+        QCOMPARE(m_world->consoleCount(QStringLiteral("running")), polls + 2);
     }
 
 private slots:
@@ -200,52 +200,53 @@ private slots:
     void init()
     {
         diagnostics.clear();
-        tokens.clear();
-        world = std::make_unique<World>();
+        m_tokens.clear();
+        m_world = std::make_unique<World>();
     }
 
     void cleanup()
     {
-        for (const QString &token : std::as_const(tokens)) {
-            for (const QString &line : world->console.lines + diagnostics)
+        for (const QString &token : std::as_const(m_tokens)) {
+            for (const QString &line : m_world->console.lines + diagnostics)
                 QVERIFY2(!line.contains(token), qPrintable(QStringLiteral("a log line carries the token: ") + line));
         }
-        world.reset();
+        m_world.reset();
     }
 
     void firstSignInPollsUntilATokenArrives()
     {
-        tokens << QStringLiteral("tok-3f9a");
+        m_tokens << QStringLiteral("tok-3f9a");
         // Seven polls (one before the cycles, two in each of three) see "null"; the fourth cycle sees the token.
-        world->serve({ text(200, "\"id-41\"") },
+        m_world->serve({ text(200, "\"id-41\"") },
             { text(200, "null"), text(200, "null"), text(200, "null"), text(200, "null"), text(200, "null"),
                 text(200, "null"), text(200, "null"), text(200, "\"tok-3f9a\"") });
-        SignInAttempt::start(world->signIn);
+        SignInAttempt::start(m_world->signIn);
 
-        QTRY_COMPARE(world->fetchtokenCount(), 3);
+        QTRY_COMPARE(m_world->fetchtokenCount(), 3);
         for (int pause = 1; pause <= 3; ++pause) {
             passPollPause();
-            QTRY_COMPARE(world->fetchtokenCount(), 3 + 2 * pause);
+            QTRY_COMPARE(m_world->fetchtokenCount(), 3 + 2 * pause);
         }
-        QTRY_COMPARE(world->storedToken(), QStringLiteral("tok-3f9a"));
+        QTRY_COMPARE(m_world->storedToken(), QStringLiteral("tok-3f9a"));
 
-        QCOMPARE(world->requestsTo("/token/createuuid").size(), 1);
-        QCOMPARE(world->fetchtokenCount(), 9);
-        for (const auto &request : world->requestsTo("/token/fetchtoken")) {
+        QCOMPARE(m_world->requestsTo("/token/createuuid").size(), 1);
+        QCOMPARE(m_world->fetchtokenCount(), 9);
+        for (const auto &request : m_world->requestsTo("/token/fetchtoken")) {
             QCOMPARE(request.target, QByteArray("/token/fetchtoken?uuid=id-41"));
             QVERIFY(request.body.isEmpty());
         }
-        QCOMPARE(world->launcher.opened, QList<QUrl> { QUrl(QStringLiteral("https://web.test/Corvantis?uuid=id-41")) });
-        QCOMPARE(world->console.lines, QStringList { QStringLiteral("running else ") } + QStringList(9, "running"));
-        QCOMPARE(world->timers.pendingCount(), 0);
-        QVERIFY(!world->greeting.isShown());
+        QCOMPARE(
+            m_world->launcher.opened, QList<QUrl> { QUrl(QStringLiteral("https://web.test/Corvantis?uuid=id-41")) });
+        QCOMPARE(m_world->console.lines, QStringList { QStringLiteral("running else ") } + QStringList(9, "running"));
+        QCOMPARE(m_world->timers.pendingCount(), 0);
+        QVERIFY(!m_world->greeting.isShown());
 
         // At rest the token is a sealed byte list: its text is nowhere in the box file.
         std::optional<store::Value> stored;
-        QVERIFY(world->readStoredValue(stored));
+        QVERIFY(m_world->readStoredValue(stored));
         QVERIFY(stored && stored->get<store::Value::Bytes>());
         const auto fileBytes = [this] {
-            QFile file(world->boxFile());
+            QFile file(m_world->boxFile());
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
         QTRY_VERIFY(fileBytes().contains("access_token")); // the write is under way on the file-work thread
@@ -267,24 +268,24 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, stored);
-        world->serve({ text(200, "id") }, { text(200, answer) });
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
-        QTRY_COMPARE(world->storedToken(), stored);
-        QCOMPARE(world->fetchtokenCount(), 3);
-        QCOMPARE(world->timers.pendingCount(), 0);
+        m_world->serve({ text(200, "id") }, { text(200, answer) });
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->signIn.findChildren<SignInAttempt *>().size(), 0);
+        QTRY_COMPARE(m_world->storedToken(), stored);
+        QCOMPARE(m_world->fetchtokenCount(), 3);
+        QCOMPARE(m_world->timers.pendingCount(), 0);
     }
 
     void refusedPermissionDoesNothing()
     {
-        world->permissions.status = PermissionStatus::Denied;
-        SignInAttempt::start(world->signIn);
-        QCOMPARE(world->permissions.asked, 1);
-        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
-        QVERIFY(world->server.requests().isEmpty());
-        QVERIFY(world->console.lines.isEmpty());
-        QVERIFY(world->launcher.opened.isEmpty());
-        QVERIFY(!QFile::exists(world->boxFile()));
+        m_world->permissions.status = PermissionStatus::Denied;
+        SignInAttempt::start(m_world->signIn);
+        QCOMPARE(m_world->permissions.asked, 1);
+        QTRY_COMPARE(m_world->signIn.findChildren<SignInAttempt *>().size(), 0);
+        QVERIFY(m_world->server.requests().isEmpty());
+        QVERIFY(m_world->console.lines.isEmpty());
+        QVERIFY(m_world->launcher.opened.isEmpty());
+        QVERIFY(!QFile::exists(m_world->boxFile()));
     }
 
     void aFailedSignInStoresNothingAndTheNextPressSignsInAgain_data()
@@ -319,31 +320,31 @@ private slots:
         QFETCH(Reply, poll);
         QFETCH(QStringList, lines);
         QFETCH(int, pages);
-        world->serve({ id }, { poll });
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
-        QTRY_COMPARE(world->console.lines, lines);
-        QCOMPARE(world->launcher.opened.size(), pages);
+        m_world->serve({ id }, { poll });
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->signIn.findChildren<SignInAttempt *>().size(), 0);
+        QTRY_COMPARE(m_world->console.lines, lines);
+        QCOMPARE(m_world->launcher.opened.size(), pages);
         // Qt sends a request once more on a fresh connection when the first one closes before any answer.
         if (poll.behaviour == HttpsTestServer::Behaviour::Answer)
-            QTRY_COMPARE(world->fetchtokenCount(), pages == 0 ? 0 : 3);
+            QTRY_COMPARE(m_world->fetchtokenCount(), pages == 0 ? 0 : 3);
         std::optional<store::Value> stored;
-        QVERIFY(world->readStoredValue(stored));
+        QVERIFY(m_world->readStoredValue(stored));
         QVERIFY(!stored);
 
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->consoleCount(QStringLiteral("running else ")), 2);
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->consoleCount(QStringLiteral("running else ")), 2);
     }
 
     void twoPressesRunTwoPollingsSideBySide()
     {
-        world->serve({ text(200, "first"), text(200, "second") }, { text(200, "null") });
-        SignInAttempt::start(world->signIn);
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->timers.pendingCount(), 2);
-        QCOMPARE(world->launcher.opened.size(), 2);
+        m_world->serve({ text(200, "first"), text(200, "second") }, { text(200, "null") });
+        SignInAttempt::start(m_world->signIn);
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->timers.pendingCount(), 2);
+        QCOMPARE(m_world->launcher.opened.size(), 2);
         QStringList ids;
-        for (const QUrl &page : world->launcher.opened)
+        for (const QUrl &page : m_world->launcher.opened)
             ids << QUrlQuery(page).queryItemValue(QStringLiteral("uuid"));
         ids.sort();
         QCOMPARE(ids, (QStringList { "first", "second" }));
@@ -392,73 +393,73 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, shownName);
         QFETCH(QUrl, picture);
-        tokens << QStringLiteral("plain-9d2e");
-        QVERIFY(world->storeValue("plain-9d2e")); // as an earlier installation kept it
+        m_tokens << QStringLiteral("plain-9d2e");
+        QVERIFY(m_world->storeValue("plain-9d2e")); // as an earlier installation kept it
         for (auto &[name, value] : profile.headers) // the same server under another name is another origin
-            value.replace("{port}", QByteArray::number(world->server.serverPort()));
-        world->serve({ text(200, "id") }, { text(200, "null") }, profile);
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->console.lines.size(), 2 + lines.size());
-        QCOMPARE(world->console.lines, (QStringList { "Access Token Found", "running" } + lines));
+            value.replace("{port}", QByteArray::number(m_world->server.serverPort()));
+        m_world->serve({ text(200, "id") }, { text(200, "null") }, profile);
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->console.lines.size(), 2 + lines.size());
+        QCOMPARE(m_world->console.lines, (QStringList { "Access Token Found", "running" } + lines));
 
-        const auto requests = world->requestsTo("/google/oauth2/v1/userinfo");
+        const auto requests = m_world->requestsTo("/google/oauth2/v1/userinfo");
         QCOMPARE(requests.size(), profile.behaviour == HttpsTestServer::Behaviour::Answer ? 1 : 2); // Qt's retry
         for (const auto &request : requests) {
             QCOMPARE(request.target, QByteArray("/google/oauth2/v1/userinfo"));
             QCOMPARE(request.headerValues("Authorization"), QList<QByteArray> { "Bearer plain-9d2e" });
         }
-        QVERIFY(world->requestsTo("/token/createuuid").isEmpty());
-        QVERIFY(world->requestsTo("/collect").isEmpty());
+        QVERIFY(m_world->requestsTo("/token/createuuid").isEmpty());
+        QVERIFY(m_world->requestsTo("/collect").isEmpty());
 
-        QCOMPARE(world->greeting.isShown(), !shownName.isNull());
-        QCOMPARE(world->greeting.name(), shownName);
-        QCOMPARE(world->greeting.picture(), picture);
-        world->timers.advance(1999ms);
-        QCOMPARE(world->greeting.isShown(), !shownName.isNull());
-        world->timers.advance(1ms);
-        QVERIFY(!world->greeting.isShown());
+        QCOMPARE(m_world->greeting.isShown(), !shownName.isNull());
+        QCOMPARE(m_world->greeting.name(), shownName);
+        QCOMPARE(m_world->greeting.picture(), picture);
+        m_world->timers.advance(1999ms);
+        QCOMPARE(m_world->greeting.isShown(), !shownName.isNull());
+        m_world->timers.advance(1ms);
+        QVERIFY(!m_world->greeting.isShown());
     }
 
     void greetingsThatArriveTogetherTakeTurns()
     {
         const QVariantMap ada { { "name", "Ada" }, { "picture", "https://pictures.test/ada.png" } };
         const QVariantMap grace { { "name", "Grace" }, { "picture", "https://pictures.test/grace.png" } };
-        world->greeting.welcome(ada);
-        world->timers.advance(500ms);
-        world->greeting.welcome(grace);
-        QCOMPARE(world->greeting.name(), QStringLiteral("Ada"));
-        world->timers.advance(1500ms);
-        QCOMPARE(world->greeting.name(), QStringLiteral("Grace"));
-        QCOMPARE(world->greeting.picture(), QUrl(QStringLiteral("https://pictures.test/grace.png")));
-        world->timers.advance(1999ms);
-        QVERIFY(world->greeting.isShown());
-        world->timers.advance(1ms);
-        QVERIFY(!world->greeting.isShown());
+        m_world->greeting.welcome(ada);
+        m_world->timers.advance(500ms);
+        m_world->greeting.welcome(grace);
+        QCOMPARE(m_world->greeting.name(), QStringLiteral("Ada"));
+        m_world->timers.advance(1500ms);
+        QCOMPARE(m_world->greeting.name(), QStringLiteral("Grace"));
+        QCOMPARE(m_world->greeting.picture(), QUrl(QStringLiteral("https://pictures.test/grace.png")));
+        m_world->timers.advance(1999ms);
+        QVERIFY(m_world->greeting.isShown());
+        m_world->timers.advance(1ms);
+        QVERIFY(!m_world->greeting.isShown());
     }
 
     void aProtectedTokenIsTurnedBackBeforeUse()
     {
-        tokens << QStringLiteral("sealed-77c1");
+        m_tokens << QStringLiteral("sealed-77c1");
         std::string error;
-        QVERIFY(world->storeValue(*storedtoken::seal(world->protector, QStringLiteral("sealed-77c1"), error)));
-        world->serve({ text(200, "id") }, { text(200, "null") }, Reply::json(200, "{}"));
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->requestsTo("/google/oauth2/v1/userinfo").size(), 1);
-        QCOMPARE(world->requestsTo("/google/oauth2/v1/userinfo").first().headerValues("Authorization"),
+        QVERIFY(m_world->storeValue(*storedtoken::seal(m_world->protector, QStringLiteral("sealed-77c1"), error)));
+        m_world->serve({ text(200, "id") }, { text(200, "null") }, Reply::json(200, "{}"));
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->requestsTo("/google/oauth2/v1/userinfo").size(), 1);
+        QCOMPARE(m_world->requestsTo("/google/oauth2/v1/userinfo").first().headerValues("Authorization"),
             QList<QByteArray> { "Bearer sealed-77c1" });
     }
 
     void aTokenProtectedUnderAnotherKeySignsInAgainAndIsReplaced()
     {
-        tokens << QStringLiteral("lost-5b0a") << QStringLiteral("fresh-e812");
-        SodiumDataProtector otherUser((world->home.path() + QStringLiteral("/other.key")).toStdString());
+        m_tokens << QStringLiteral("lost-5b0a") << QStringLiteral("fresh-e812");
+        SodiumDataProtector otherUser((m_world->home.path() + QStringLiteral("/other.key")).toStdString());
         std::string error;
-        QVERIFY(world->storeValue(*storedtoken::seal(otherUser, QStringLiteral("lost-5b0a"), error)));
-        world->serve({ text(200, "id") }, { text(200, "fresh-e812") });
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-e812"));
-        QCOMPARE(world->console.lines.first(), QStringLiteral("running else "));
-        QVERIFY(world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
+        QVERIFY(m_world->storeValue(*storedtoken::seal(otherUser, QStringLiteral("lost-5b0a"), error)));
+        m_world->serve({ text(200, "id") }, { text(200, "fresh-e812") });
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->storedToken(), QStringLiteral("fresh-e812"));
+        QCOMPARE(m_world->console.lines.first(), QStringLiteral("running else "));
+        QVERIFY(m_world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
     }
 
     void onlyABearerTokenIsKept_data()
@@ -485,17 +486,18 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, kept);
         if (answer.size() > 4)
-            tokens << answer;
-        world->serve({ text(200, "id") }, { text(200, answer.toUtf8()) });
-        SignInAttempt::start(world->signIn);
-        QTRY_VERIFY(world->fetchtokenCount() >= 2);
-        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
-        QCOMPARE(world->storedToken(), kept ? QString(answer).remove(u'"') : QString());
+            m_tokens << answer;
+        m_world->serve({ text(200, "id") }, { text(200, answer.toUtf8()) });
+        SignInAttempt::start(m_world->signIn);
+        QTRY_VERIFY(m_world->fetchtokenCount() >= 2);
+        QTRY_COMPARE(m_world->signIn.findChildren<SignInAttempt *>().size(), 0);
+        QCOMPARE(m_world->storedToken(), kept ? QString(answer).remove(u'"') : QString());
         const QStringList refusals = diagnostics.filter(QStringLiteral("not a bearer token"));
         QCOMPARE(refusals.size(), kept ? 0 : 1);
 
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->consoleCount(kept ? QStringLiteral("Access Token Found") : QStringLiteral("running else ")),
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(
+            m_world->consoleCount(kept ? QStringLiteral("Access Token Found") : QStringLiteral("running else ")),
             kept ? 1 : 2);
     }
 
@@ -513,17 +515,17 @@ private slots:
         QFETCH(bool, sealed);
         const QString injecting = QStringLiteral("tok\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\n"
                                                  "Host: 127.0.0.1\r\n\r\n");
-        tokens << injecting;
+        m_tokens << injecting;
         std::string error;
-        QVERIFY(world->storeValue(
-            sealed ? *storedtoken::seal(world->protector, injecting, error) : store::Value(injecting.toStdString())));
-        world->serve({ text(200, "id") }, { text(200, "fresh-0c4d") }, Reply::json(200, "{}"));
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->storedToken(), QStringLiteral("fresh-0c4d"));
+        QVERIFY(m_world->storeValue(
+            sealed ? *storedtoken::seal(m_world->protector, injecting, error) : store::Value(injecting.toStdString())));
+        m_world->serve({ text(200, "id") }, { text(200, "fresh-0c4d") }, Reply::json(200, "{}"));
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->storedToken(), QStringLiteral("fresh-0c4d"));
 
         QCOMPARE(diagnostics.filter(QStringLiteral("not a bearer token")).size(), 1);
-        QVERIFY(world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
-        for (const auto &request : world->server.requests()) {
+        QVERIFY(m_world->requestsTo("/google/oauth2/v1/userinfo").isEmpty());
+        for (const auto &request : m_world->server.requests()) {
             QVERIFY2(!request.raw.contains("X-Injected") && !request.raw.contains("smuggled"), request.raw.constData());
             QCOMPARE(request.raw.count("\r\n\r\n"), 1);
         }
@@ -540,8 +542,8 @@ private slots:
     void anUnusableKeyEndsTheAttemptBeforeTheBrowser()
     {
         QFETCH(QString, wrong);
-        const QString keyFile = world->home.path() + QStringLiteral("/data/protection.key");
-        QVERIFY(QDir().mkpath(world->home.path() + QStringLiteral("/data")));
+        const QString keyFile = m_world->home.path() + QStringLiteral("/data/protection.key");
+        QVERIFY(QDir().mkpath(m_world->home.path() + QStringLiteral("/data")));
         if (QByteArrayView(QTest::currentDataTag()) == "a folder") {
             QVERIFY(QDir().mkpath(keyFile));
         } else {
@@ -549,14 +551,14 @@ private slots:
             QVERIFY(key.open(QIODevice::WriteOnly));
             key.write(QByteArray(33, 'k'));
         }
-        world->serve({ text(200, "id") }, { text(200, "tok") });
+        m_world->serve({ text(200, "id") }, { text(200, "tok") });
         for (int press = 1; press <= 2; ++press) {
-            SignInAttempt::start(world->signIn);
-            QTRY_COMPARE(world->consoleCount(QStringLiteral("running else ")), press);
-            QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
+            SignInAttempt::start(m_world->signIn);
+            QTRY_COMPARE(m_world->consoleCount(QStringLiteral("running else ")), press);
+            QTRY_COMPARE(m_world->signIn.findChildren<SignInAttempt *>().size(), 0);
         }
-        QVERIFY(world->requestsTo("/token/createuuid").isEmpty());
-        QVERIFY(world->launcher.opened.isEmpty());
+        QVERIFY(m_world->requestsTo("/token/createuuid").isEmpty());
+        QVERIFY(m_world->launcher.opened.isEmpty());
         const QStringList said = diagnostics.filter(QStringLiteral("cannot sign in"));
         QCOMPARE(said.size(), 2);
         QVERIFY2(said.first().contains(keyFile) && said.first().contains(wrong), qPrintable(said.first()));
@@ -568,29 +570,29 @@ private slots:
     {
         HttpsTestServer elsewhere;
         elsewhere.answerAlways(text(200, "id-from-elsewhere"));
-        world->server.answerAlways(Reply { .status = 302,
+        m_world->server.answerAlways(Reply { .status = 302,
             .headers
             = { { "Location", elsewhere.baseUrl().resolved(QUrl(QStringLiteral("createuuid"))).toEncoded() } } });
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->requestsTo("/token/createuuid").size(), 1);
-        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->requestsTo("/token/createuuid").size(), 1);
+        QTRY_COMPARE(m_world->signIn.findChildren<SignInAttempt *>().size(), 0);
         QVERIFY(elsewhere.requests().isEmpty());
-        QVERIFY(world->launcher.opened.isEmpty());
+        QVERIFY(m_world->launcher.opened.isEmpty());
     }
 
     void anotherRunningCopyHoldingTheBoxEndsTheAttemptQuietly()
     {
-        QDir().mkpath(world->signIn.documentsFolder());
+        QDir().mkpath(m_world->signIn.documentsFolder());
         QProcess holder;
-        holder.start(QStringLiteral(LOCK_HELPER), { QStringLiteral("--hold"), world->signIn.documentsFolder() });
+        holder.start(QStringLiteral(LOCK_HELPER), { QStringLiteral("--hold"), m_world->signIn.documentsFolder() });
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readAllStandardOutput(), QByteArray("opened\n"));
 
-        SignInAttempt::start(world->signIn);
-        QTRY_COMPARE(world->signIn.findChildren<SignInAttempt *>().size(), 0);
-        QVERIFY(world->console.lines.isEmpty());
-        QVERIFY(world->server.requests().isEmpty());
-        QVERIFY(world->launcher.opened.isEmpty());
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->signIn.findChildren<SignInAttempt *>().size(), 0);
+        QVERIFY(m_world->console.lines.isEmpty());
+        QVERIFY(m_world->server.requests().isEmpty());
+        QVERIFY(m_world->launcher.opened.isEmpty());
         QVERIFY(std::any_of(diagnostics.begin(), diagnostics.end(),
             [](const QString &line) { return line.startsWith(u"cannot open the token box:"); }));
 

@@ -29,23 +29,24 @@ Bytes tokenFrame(const std::string &token)
 // A store over real files in a fresh folder, with every log line kept.
 class BoxTest : public ::testing::Test {
 protected:
-    std::string hive() const { return folder.file("mybox.hive"); }
-    std::string lock() const { return folder.file("mybox.lock"); }
-    std::string hivec() const { return folder.file("mybox.hivec"); }
+    std::string hive() const { return m_folder.file("mybox.hive"); }
+    std::string lock() const { return m_folder.file("mybox.lock"); }
+    std::string hivec() const { return m_folder.file("mybox.hivec"); }
 
     std::unique_ptr<BoxStore> makeStore(FileSystem &fs, FileWorkRunner &runner)
     {
-        auto store = std::make_unique<BoxStore>(fs, runner, [this](std::string_view line) { log.emplace_back(line); });
-        store->setFolder(folder.path().string());
+        auto store
+            = std::make_unique<BoxStore>(fs, runner, [this](std::string_view line) { m_log.emplace_back(line); });
+        store->setFolder(m_folder.path().string());
         return store;
     }
 
     // Opens "myBox" with file work done at once.
     Result<std::shared_ptr<Box>> open(FileSystem &fs)
     {
-        store = makeStore(fs, inlineRunner);
+        m_store = makeStore(fs, m_inlineRunner);
         std::optional<Result<std::shared_ptr<Box>>> outcome;
-        store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { outcome.emplace(std::move(r)); });
+        m_store->openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { outcome.emplace(std::move(r)); });
         EXPECT_TRUE(outcome.has_value());
         return std::move(*outcome);
     }
@@ -55,15 +56,15 @@ protected:
         EXPECT_TRUE(opened.ok()) << opened.error().message;
         return opened.ok() ? opened.value() : nullptr;
     }
-    std::shared_ptr<Box> openOk() { return openOk(native); }
+    std::shared_ptr<Box> openOk() { return openOk(m_native); }
 
     // Opens "myBox" with file work that waits in `queued` until the test lets it run; runs the opening's.
     std::shared_ptr<Box> openQueued(FileSystem &fs)
     {
-        store = makeStore(fs, queued);
+        m_store = makeStore(fs, m_queued);
         std::shared_ptr<Box> box;
-        store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { box = r.value(); });
-        queued.runAll();
+        m_store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { box = r.value(); });
+        m_queued.runAll();
         EXPECT_TRUE(box);
         return box;
     }
@@ -83,12 +84,12 @@ protected:
         return outcome ? std::move(*outcome) : Result<void>(StoreError { "no completion" });
     }
 
-    TempFolder folder;
-    NativeFileSystem native;
-    InlineFileWorkRunner inlineRunner;
-    QueuedFileWorkRunner queued;
-    std::vector<std::string> log;
-    std::unique_ptr<BoxStore> store;
+    TempFolder m_folder;
+    NativeFileSystem m_native;
+    InlineFileWorkRunner m_inlineRunner;
+    QueuedFileWorkRunner m_queued;
+    std::vector<std::string> m_log;
+    std::unique_ptr<BoxStore> m_store;
 };
 
 struct OpenCase {
@@ -145,24 +146,24 @@ TEST_F(BoxTest, OpenEdgeCases)
     for (const OpenCase &c : openCases()) {
         SCOPED_TRACE(c.name);
         // The last case's box lets go of its files first: Windows deletes no file that is still open.
-        store.reset();
-        std::filesystem::remove_all(folder.path());
-        std::filesystem::create_directory(folder.path());
+        m_store.reset();
+        std::filesystem::remove_all(m_folder.path());
+        std::filesystem::create_directory(m_folder.path());
         writeFileBytes(hive(), c.file);
-        log.clear();
+        m_log.clear();
 
-        auto opened = open(native);
+        auto opened = open(m_native);
         if (c.error) {
             ASSERT_FALSE(opened.ok());
             EXPECT_EQ(opened.error().message, *c.error);
             EXPECT_EQ(readFileBytes(hive()), c.file) << "an undecodable frame leaves the file as it was";
             EXPECT_FALSE(std::filesystem::exists(lock())) << "a failed open deletes the lock file";
-            EXPECT_TRUE(log.empty());
+            EXPECT_TRUE(m_log.empty());
             continue;
         }
         ASSERT_TRUE(opened.ok()) << opened.error().message;
         Box &box = *opened.value();
-        EXPECT_EQ(log, c.logsRecovery ? std::vector<std::string> { recovering } : std::vector<std::string> {});
+        EXPECT_EQ(m_log, c.logsRecovery ? std::vector<std::string> { recovering } : std::vector<std::string> {});
         EXPECT_EQ(std::filesystem::file_size(hive()), c.lengthAfter);
         EXPECT_EQ(readFileBytes(hive()), Bytes(c.file.begin(), c.file.begin() + long(c.lengthAfter)));
         const auto token = get(box, "access_token");
@@ -271,7 +272,7 @@ TEST_F(BoxTest, EveryPrefixOpensWithTheWholeFramesBeforeTheCut)
     for (std::size_t cut : cuts) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         writeFileBytes(hive(), Bytes(file.begin(), file.begin() + long(cut)));
-        log.clear();
+        m_log.clear();
         std::map<std::string, std::optional<Value>> expected { { "access_token", {} }, { "list", {} }, { "big", {} } };
         std::optional<Value> expectedFlag;
         std::size_t boundary = 0;
@@ -286,11 +287,11 @@ TEST_F(BoxTest, EveryPrefixOpensWithTheWholeFramesBeforeTheCut)
         auto box = openOk();
         ASSERT_TRUE(box);
         EXPECT_EQ(std::filesystem::file_size(hive()), boundary);
-        EXPECT_EQ(log.size(), cut == boundary ? 0u : 1u);
+        EXPECT_EQ(m_log.size(), cut == boundary ? 0u : 1u);
         for (const auto &[key, value] : expected)
             EXPECT_EQ(get(*box, key), value) << key;
         EXPECT_EQ(get(*box, 7), expectedFlag);
-        store.reset();
+        m_store.reset();
     }
 }
 
@@ -304,10 +305,10 @@ TEST_F(BoxTest, FirstOpenCreatesEmptyFilesAndNamesIgnoreCase)
     EXPECT_EQ(get(*box, "access_token"), std::nullopt);
 
     std::shared_ptr<Box> again;
-    store->openBox("MYBOX", [&](const Result<std::shared_ptr<Box>> &r) { again = r.value(); });
+    m_store->openBox("MYBOX", [&](const Result<std::shared_ptr<Box>> &r) { again = r.value(); });
     EXPECT_EQ(again, box);
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
+    for (const auto &entry : std::filesystem::directory_iterator(m_folder.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string> { "mybox.hive", "mybox.lock" }));
@@ -315,10 +316,10 @@ TEST_F(BoxTest, FirstOpenCreatesEmptyFilesAndNamesIgnoreCase)
 
 TEST_F(BoxTest, FolderIsCreatedWithItsParentsAndLosesOneTrailingSeparator)
 {
-    FaultyFileSystem recording(native, folder.path().string());
-    auto store = makeStore(recording, inlineRunner);
-    const std::string separator(1, native.separator());
-    const std::string nested = folder.path().string() + separator + "a" + separator + "b" + separator + "c";
+    FaultyFileSystem recording(m_native, m_folder.path().string());
+    auto store = makeStore(recording, m_inlineRunner);
+    const std::string separator(1, m_native.separator());
+    const std::string nested = m_folder.path().string() + separator + "a" + separator + "b" + separator + "c";
     store->setFolder(nested + separator);
     bool opened = false;
     store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { opened = r.ok(); });
@@ -332,13 +333,13 @@ TEST_F(BoxTest, FoldersWithNamesBeyondAsciiAndAPathLongerThan260Characters)
 {
     // Windows takes names beyond ASCII only through its UTF-16 calls, and a path beyond 260 characters only in its
     // long form; the documents folder of a user can have both.
-    const std::string separator(1, native.separator());
+    const std::string separator(1, m_native.separator());
     const std::string name = "Dokumente-\u00fcn\u00efc\u00f8d\u00e9-\u6587\u6863-";
-    std::string nested = folder.path().string();
+    std::string nested = m_folder.path().string();
     for (int level = 0; nested.size() <= 300; ++level)
         nested += separator + name + std::to_string(level);
     for (int run = 0; run < 2; ++run) {
-        BoxStore store(native, inlineRunner);
+        BoxStore store(m_native, m_inlineRunner);
         store.setFolder(nested);
         std::shared_ptr<Box> box;
         store.openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) {
@@ -355,7 +356,7 @@ TEST_F(BoxTest, FoldersWithNamesBeyondAsciiAndAPathLongerThan260Characters)
         EXPECT_TRUE(closed);
     }
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder.path())) {
+    for (const auto &entry : std::filesystem::directory_iterator(m_folder.path())) {
         const std::u8string utf8 = entry.path().filename().u8string();
         names.emplace_back(utf8.begin(), utf8.end());
     }
@@ -364,13 +365,13 @@ TEST_F(BoxTest, FoldersWithNamesBeyondAsciiAndAPathLongerThan260Characters)
 
 TEST_F(BoxTest, OpenWithoutFolderOrWithABadNameTouchesNothing)
 {
-    FaultyFileSystem recording(native, folder.path().string());
-    BoxStore bare(recording, inlineRunner);
+    FaultyFileSystem recording(m_native, m_folder.path().string());
+    BoxStore bare(recording, m_inlineRunner);
     std::string error;
     bare.openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { error = r.error().message; });
     EXPECT_EQ(error, "No folder has been set for the store: call setFolder() before opening a box.");
 
-    bare.setFolder(folder.path().string());
+    bare.setFolder(m_folder.path().string());
     for (const char *name : { "", "..", "../escape", "a/b", "a\\b" }) {
         error.clear();
         bare.openBox(name, [&](const Result<std::shared_ptr<Box>> &r) { error = r.ok() ? "" : r.error().message; });
@@ -393,25 +394,25 @@ TEST_F(BoxTest, SettlesTheDataFileBetweenHiveAndHivec)
     writeFileBytes(hivec(), tokenFrame("compacted"));
     auto box = openOk();
     ASSERT_TRUE(box);
-    EXPECT_EQ(log, std::vector<std::string> { restoring });
+    EXPECT_EQ(m_log, std::vector<std::string> { restoring });
     EXPECT_FALSE(std::filesystem::exists(hivec()));
     EXPECT_EQ(readFileBytes(hive()), tokenFrame("compacted"));
     EXPECT_EQ(get(*box, "access_token"), Value("compacted"));
     box.reset();
-    store.reset();
+    m_store.reset();
 
     // Both: the data file wins and the compaction file goes.
-    log.clear();
+    m_log.clear();
     writeFileBytes(hivec(), tokenFrame("stale"));
     box = openOk();
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(m_log.empty());
     EXPECT_FALSE(std::filesystem::exists(hivec()));
     EXPECT_EQ(get(*box, "access_token"), Value("compacted"));
 }
 
 TEST_F(BoxTest, PutChangesTheIndexAtOnceAndTheFileLater)
 {
-    auto box = openQueued(native);
+    auto box = openQueued(m_native);
     ASSERT_TRUE(box);
 
     std::vector<std::string> completions;
@@ -423,14 +424,14 @@ TEST_F(BoxTest, PutChangesTheIndexAtOnceAndTheFileLater)
     EXPECT_EQ(std::filesystem::file_size(hive()), 0u);
     EXPECT_TRUE(completions.empty());
 
-    queued.runAll();
+    m_queued.runAll();
     EXPECT_EQ(completions, std::vector<std::string> { "ok" });
     EXPECT_EQ(readFileBytes(hive()), tokenFrame("abc"));
     EXPECT_EQ(box->frameOf("access_token"), (FrameSpan { 0, std::uint32_t(tokenFrame("abc").size()) }));
 
     // Several entries in one call: one write, frames in order, offsets end to end.
     box->putAll({ { "a", Value(1) }, { "b", Value(2) } });
-    queued.runAll();
+    m_queued.runAll();
     const auto a = box->frameOf("a");
     const auto b = box->frameOf("b");
     ASSERT_TRUE(a && b);
@@ -441,7 +442,7 @@ TEST_F(BoxTest, PutChangesTheIndexAtOnceAndTheFileLater)
 
 TEST_F(BoxTest, EachPutIsOneWriteWithoutAFlush)
 {
-    FaultyFileSystem recording(native, folder.path().string());
+    FaultyFileSystem recording(m_native, m_folder.path().string());
     auto box = openOk(recording);
     const std::size_t before = recording.journal().size();
     for (int i = 0; i < 10; ++i)
@@ -452,7 +453,7 @@ TEST_F(BoxTest, EachPutIsOneWriteWithoutAFlush)
 
 TEST_F(BoxTest, CompletionsComeInCallOrderAndCloseWaitsForEarlierWrites)
 {
-    auto box = openQueued(native);
+    auto box = openQueued(m_native);
 
     std::vector<std::string> order;
     const auto note = [&](const std::string &what) {
@@ -465,14 +466,14 @@ TEST_F(BoxTest, CompletionsComeInCallOrderAndCloseWaitsForEarlierWrites)
     box->close(note("close"));
     box->put("c", Value(4), note("c"));
     EXPECT_TRUE(order.empty()) << "even the refusals wait behind the write under way";
-    queued.runAll();
+    m_queued.runAll();
     EXPECT_EQ(order,
         (std::vector<std::string> {
             "a", "bad: Integer key -1 is outside 0 to 4294967295.", "b", "close", "c: " + closedMessage }));
     EXPECT_FALSE(std::filesystem::exists(lock()));
 
-    store->openBox("MyBox", [&](const Result<std::shared_ptr<Box>> &r) { box = r.value(); });
-    queued.runAll();
+    m_store->openBox("MyBox", [&](const Result<std::shared_ptr<Box>> &r) { box = r.value(); });
+    m_queued.runAll();
     EXPECT_EQ(get(*box, "a"), Value(1));
     EXPECT_EQ(get(*box, "b"), Value(3));
     EXPECT_EQ(get(*box, "c"), std::nullopt);
@@ -491,7 +492,7 @@ TEST_F(BoxTest, ClosedBoxRefusesGetAndPutAndItsNameOpensAfresh)
     EXPECT_EQ(putNow(*box, "access_token", Value("u")).error().message, closedMessage);
 
     std::shared_ptr<Box> again;
-    store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { again = r.value(); });
+    m_store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { again = r.value(); });
     ASSERT_TRUE(again);
     EXPECT_NE(again, box);
     EXPECT_EQ(get(*again, "access_token"), Value("t"));
@@ -499,35 +500,35 @@ TEST_F(BoxTest, ClosedBoxRefusesGetAndPutAndItsNameOpensAfresh)
 
 TEST_F(BoxTest, OpensOfOneNameUnderWayShareOneOpening)
 {
-    store = makeStore(native, queued);
+    m_store = makeStore(m_native, m_queued);
     std::vector<std::shared_ptr<Box>> boxes;
-    store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { boxes.push_back(r.value()); });
-    store->openBox("MYBOX", [&](const Result<std::shared_ptr<Box>> &r) { boxes.push_back(r.value()); });
-    EXPECT_EQ(queued.pending(), 1u);
-    queued.runAll();
+    m_store->openBox("myBox", [&](const Result<std::shared_ptr<Box>> &r) { boxes.push_back(r.value()); });
+    m_store->openBox("MYBOX", [&](const Result<std::shared_ptr<Box>> &r) { boxes.push_back(r.value()); });
+    EXPECT_EQ(m_queued.pending(), 1u);
+    m_queued.runAll();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], boxes[1]);
 
     // A failed opening fails every caller that shared it.
-    writeFileBytes(folder.file("other.hive"), frame(concat({ textKey("k"), { 13 } })));
+    writeFileBytes(m_folder.file("other.hive"), frame(concat({ textKey("k"), { 13 } })));
     std::vector<std::string> errors;
     for (int i = 0; i < 2; ++i)
-        store->openBox("Other", [&](const Result<std::shared_ptr<Box>> &r) { errors.push_back(r.error().message); });
-    queued.runAll();
+        m_store->openBox("Other", [&](const Result<std::shared_ptr<Box>> &r) { errors.push_back(r.error().message); });
+    m_queued.runAll();
     EXPECT_EQ(
         errors, std::vector<std::string>(2, "Cannot read, unknown typeId: 13. Did you forget to register an adapter?"));
 }
 
 TEST_F(BoxTest, ReopeningWaitsForTheCloseOfTheSameName)
 {
-    auto first = openQueued(native);
+    auto first = openQueued(m_native);
     first->put("k", Value(1));
     first->close();
 
     std::optional<Result<std::shared_ptr<Box>>> second;
-    store->openBox("MYBOX", [&](Result<std::shared_ptr<Box>> r) { second.emplace(std::move(r)); });
-    while (queued.pending() > 0)
-        queued.runNewest();
+    m_store->openBox("MYBOX", [&](Result<std::shared_ptr<Box>> r) { second.emplace(std::move(r)); });
+    while (m_queued.pending() > 0)
+        m_queued.runNewest();
     ASSERT_TRUE(second.has_value());
     ASSERT_TRUE(second->ok()) << "the opening raced the close for the lock: " << second->error().message;
     EXPECT_NE(second->value(), first);
@@ -536,7 +537,7 @@ TEST_F(BoxTest, ReopeningWaitsForTheCloseOfTheSameName)
 
 TEST_F(BoxTest, FailedWriteTakesItsIndexChangeBack)
 {
-    FaultyFileSystem faulty(native, folder.path().string());
+    FaultyFileSystem faulty(m_native, m_folder.path().string());
     auto box = openOk(faulty);
     ASSERT_TRUE(putNow(*box, "access_token", Value("old")).ok());
     const auto oldFrame = box->frameOf("access_token");
@@ -557,25 +558,25 @@ TEST_F(BoxTest, FailedWriteTakesItsIndexChangeBack)
 
 TEST_F(BoxTest, FailedWriteBetweenPendingPutsRestoresWhatTheFileHolds)
 {
-    FaultyFileSystem faulty(native, folder.path().string());
+    FaultyFileSystem faulty(m_native, m_folder.path().string());
     auto box = openQueued(faulty);
 
     box->put("k", Value("a"));
     box->put("k", Value("b"));
     box->put("k", Value("c"));
     EXPECT_EQ(get(*box, "k"), Value("c"));
-    queued.runNext(); // "a" is written
+    m_queued.runNext(); // "a" is written
     faulty.failAppends(true);
-    queued.runNext(); // "b" fails
+    m_queued.runNext(); // "b" fails
     EXPECT_EQ(get(*box, "k"), Value("c")) << "a later put still stands";
-    queued.runNext(); // "c" fails as well
+    m_queued.runNext(); // "c" fails as well
     EXPECT_EQ(get(*box, "k"), Value("a")) << "back to what the file holds, not to the failed b";
     EXPECT_EQ(box->frameOf("k"), (FrameSpan { 0, std::uint32_t(std::filesystem::file_size(hive())) }));
 }
 
 TEST_F(BoxTest, ShortWriteIsCutBackSoLaterFramesSurvive)
 {
-    FaultyFileSystem faulty(native, folder.path().string());
+    FaultyFileSystem faulty(m_native, m_folder.path().string());
     auto box = openOk(faulty);
     ASSERT_TRUE(putNow(*box, "access_token", Value("one")).ok());
     const auto lengthBefore = std::filesystem::file_size(hive());
@@ -589,11 +590,11 @@ TEST_F(BoxTest, ShortWriteIsCutBackSoLaterFramesSurvive)
     EXPECT_EQ(get(*box, "access_token"), Value("one"));
 
     ASSERT_TRUE(putNow(*box, "access_token", Value("three")).ok());
-    store.reset();
+    m_store.reset();
     box.reset();
-    log.clear();
+    m_log.clear();
     box = openOk();
-    EXPECT_TRUE(log.empty()) << "no partial frame to recover from";
+    EXPECT_TRUE(m_log.empty()) << "no partial frame to recover from";
     EXPECT_EQ(get(*box, "access_token"), Value("three"));
 }
 
@@ -601,7 +602,7 @@ TEST_F(BoxTest, CompactsWhenAWriteBringsDeletedEntriesTo61)
 {
     for (std::size_t framesBefore : { 60u, 61u }) {
         SCOPED_TRACE(std::to_string(framesBefore) + " frames before the put");
-        store.reset();
+        m_store.reset();
         Bytes file;
         for (std::size_t i = 0; i < framesBefore; ++i)
             file = concat({ file, tokenFrame("token-" + std::to_string(i)) });
@@ -650,7 +651,7 @@ TEST_F(BoxTest, CompactionCopiesLiveFramesRawAcrossBufferBoundaries)
     ASSERT_TRUE(putNow(*box, "after", Value(1)).ok());
     EXPECT_EQ(box->frameOf("after")->offset, big.size() + medium.size() + flags.size() + tokenFrame("final").size());
     box.reset();
-    store.reset();
+    m_store.reset();
     box = openOk();
     EXPECT_EQ(get(*box, "big"), Value(std::string(150000, 'b')));
     EXPECT_EQ(get(*box, "flags"), Value(Value::BoolList { true, false, true }));

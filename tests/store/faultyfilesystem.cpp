@@ -9,91 +9,91 @@ namespace tessarine::store::testing {
 class FaultyFile final : public File {
 public:
     FaultyFile(FaultyFileSystem &owner, std::unique_ptr<File> real, std::string path)
-        : owner_(owner)
-        , real_(std::move(real))
-        , path_(std::move(path))
+        : m_owner(owner)
+        , m_real(std::move(real))
+        , m_path(std::move(path))
     {
     }
 
     Result<std::uint64_t> size() override
     {
-        if (!owner_.admit("size", path_))
+        if (!m_owner.admit("size", m_path))
             return FaultyFileSystem::stoppedError();
-        return real_->size();
+        return m_real->size();
     }
 
     Result<std::size_t> readAt(std::uint64_t offset, std::span<std::uint8_t> into) override
     {
-        if (!owner_.admit("readAt", path_))
+        if (!m_owner.admit("readAt", m_path))
             return FaultyFileSystem::stoppedError();
-        return real_->readAt(offset, into);
+        return m_real->readAt(offset, into);
     }
 
     Result<std::size_t> append(std::span<const std::uint8_t> bytes) override
     {
-        if (!owner_.admit("append", path_))
+        if (!m_owner.admit("append", m_path))
             return FaultyFileSystem::stoppedError();
-        if (owner_.failAppends_)
-            return StoreError { "Could not write " + path_ + ": injected failure" };
-        if (owner_.shortAppend_) {
-            bytes = bytes.first(std::min(bytes.size(), *owner_.shortAppend_));
-            owner_.shortAppend_.reset();
+        if (m_owner.m_failAppends)
+            return StoreError { "Could not write " + m_path + ": injected failure" };
+        if (m_owner.m_shortAppend) {
+            bytes = bytes.first(std::min(bytes.size(), *m_owner.m_shortAppend));
+            m_owner.m_shortAppend.reset();
         }
-        return real_->append(bytes);
+        return m_real->append(bytes);
     }
 
     Result<void> truncate(std::uint64_t size) override
     {
-        if (!owner_.admit("truncate", path_))
+        if (!m_owner.admit("truncate", m_path))
             return FaultyFileSystem::stoppedError();
-        return real_->truncate(size);
+        return m_real->truncate(size);
     }
 
     Result<void> sync() override
     {
-        if (!owner_.admit("sync", path_))
+        if (!m_owner.admit("sync", m_path))
             return FaultyFileSystem::stoppedError();
-        auto synced = real_->sync();
+        auto synced = m_real->sync();
         if (synced.ok())
-            owner_.durable_[path_] = readFileBytes(path_);
+            m_owner.m_durable[m_path] = readFileBytes(m_path);
         return synced;
     }
 
 private:
-    FaultyFileSystem &owner_;
-    std::unique_ptr<File> real_;
-    std::string path_;
+    FaultyFileSystem &m_owner;
+    std::unique_ptr<File> m_real;
+    std::string m_path;
 };
 
 class FaultyFileLock final : public FileLock {
 public:
     FaultyFileLock(FaultyFileSystem &owner, std::unique_ptr<FileLock> real, std::string path)
-        : owner_(owner)
-        , real_(std::move(real))
-        , path_(std::move(path))
+        : m_owner(owner)
+        , m_real(std::move(real))
+        , m_path(std::move(path))
     {
     }
 
     Result<void> release() override
     {
-        if (!owner_.admit("release", path_))
+        if (!m_owner.admit("release", m_path))
             return FaultyFileSystem::stoppedError();
-        return real_->release();
+        return m_real->release();
     }
 
 private:
-    FaultyFileSystem &owner_;
-    std::unique_ptr<FileLock> real_;
-    std::string path_;
+    FaultyFileSystem &m_owner;
+    std::unique_ptr<FileLock> m_real;
+    std::string m_path;
 };
 
 FaultyFileSystem::FaultyFileSystem(FileSystem &real, const std::string &folder)
-    : real_(real)
+    : m_real(real)
 {
     // What is already there counts as safely on the device.
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file())
-            durable_[entry.path().string()] = readFileBytes(entry.path().string());
+            m_durable[entry.path().string()] = readFileBytes(entry.path().string());
     }
 }
 
@@ -101,14 +101,14 @@ bool FaultyFileSystem::admit(const std::string &operation, const std::string &pa
 {
     if (stopped())
         return false;
-    ++operations_;
-    journal_.push_back(operation + " " + path);
+    ++m_operations;
+    m_journal.push_back(operation + " " + path);
     return true;
 }
 
 void FaultyFileSystem::losePendingWrites()
 {
-    for (const auto &[path, content] : durable_) {
+    for (const auto &[path, content] : m_durable) {
         if (std::filesystem::exists(path))
             writeFileBytes(path, content);
     }
@@ -118,26 +118,26 @@ Result<void> FaultyFileSystem::createDirectories(const std::string &path)
 {
     if (!admit("createDirectories", path))
         return stoppedError();
-    return real_.createDirectories(path);
+    return m_real.createDirectories(path);
 }
 
 Result<bool> FaultyFileSystem::fileExists(const std::string &path)
 {
     if (!admit("fileExists", path))
         return stoppedError();
-    return real_.fileExists(path);
+    return m_real.fileExists(path);
 }
 
 Result<std::unique_ptr<File>> FaultyFileSystem::openFile(const std::string &path, OpenMode mode)
 {
     if (!admit("openFile", path))
         return stoppedError();
-    auto file = real_.openFile(path, mode);
+    auto file = m_real.openFile(path, mode);
     if (!file.ok())
         return file.error();
     // A file just created or emptied holds nothing that would survive a power cut until it is synced.
     if (mode == OpenMode::Create)
-        durable_[path] = {};
+        m_durable[path] = {};
     return std::unique_ptr<File>(std::make_unique<FaultyFile>(*this, std::move(file).value(), path));
 }
 
@@ -145,9 +145,9 @@ Result<void> FaultyFileSystem::removeFile(const std::string &path)
 {
     if (!admit("removeFile", path))
         return stoppedError();
-    auto removed = real_.removeFile(path);
+    auto removed = m_real.removeFile(path);
     if (removed.ok())
-        durable_.erase(path);
+        m_durable.erase(path);
     return removed;
 }
 
@@ -155,11 +155,11 @@ Result<void> FaultyFileSystem::replaceFile(const std::string &from, const std::s
 {
     if (!admit("replaceFile", from))
         return stoppedError();
-    auto replaced = real_.replaceFile(from, to);
+    auto replaced = m_real.replaceFile(from, to);
     if (replaced.ok()) {
         // The file moves with whatever of it had reached the device.
-        durable_[to] = std::move(durable_[from]);
-        durable_.erase(from);
+        m_durable[to] = std::move(m_durable[from]);
+        m_durable.erase(from);
     }
     return replaced;
 }
@@ -168,7 +168,7 @@ Result<std::unique_ptr<FileLock>> FaultyFileSystem::lockFile(const std::string &
 {
     if (!admit("lockFile", path))
         return stoppedError();
-    auto lock = real_.lockFile(path);
+    auto lock = m_real.lockFile(path);
     if (!lock.ok())
         return lock.error();
     return std::unique_ptr<FileLock>(std::make_unique<FaultyFileLock>(*this, std::move(lock).value(), path));

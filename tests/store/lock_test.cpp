@@ -172,27 +172,27 @@ class TwoProcesses : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        store.setFolder(folder.path().string());
-        store.openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { box = r.value(); });
-        ASSERT_TRUE(box);
+        m_store.setFolder(m_folder.path().string());
+        m_store.openBox("myBox", [&](Result<std::shared_ptr<Box>> r) { m_box = r.value(); });
+        ASSERT_TRUE(m_box);
     }
 
-    TempFolder folder;
-    NativeFileSystem files;
-    InlineFileWorkRunner runner;
-    BoxStore store { files, runner };
-    std::shared_ptr<Box> box;
+    TempFolder m_folder;
+    NativeFileSystem m_files;
+    InlineFileWorkRunner m_runner;
+    BoxStore m_store { m_files, m_runner };
+    std::shared_ptr<Box> m_box;
 };
 
 } // namespace
 
 TEST_F(TwoProcesses, SecondProcessFailsAtTheLockAndChangesNothing)
 {
-    box->put("access_token", Value("held"));
+    m_box->put("access_token", Value("held"));
 
-    const auto before = snapshot(folder.path());
+    const auto before = snapshot(m_folder.path());
     ASSERT_EQ(before.size(), 2u);
-    const HelperRun blocked = runHelper(folder.path().string());
+    const HelperRun blocked = runHelper(m_folder.path().string());
     EXPECT_EQ(blocked.exitCode, 3) << blocked.output;
 #ifdef _WIN32
     // The system's own words for the lock violation (error 33) follow, in the system's language.
@@ -202,14 +202,14 @@ TEST_F(TwoProcesses, SecondProcessFailsAtTheLockAndChangesNothing)
     EXPECT_TRUE(blocked.output.ends_with(" (33))\n")) << blocked.output;
 #else
     EXPECT_EQ(blocked.output,
-        "Could not lock " + folder.file("mybox.lock")
+        "Could not lock " + m_folder.file("mybox.lock")
             + ": the box is open in another process (Resource temporarily unavailable)\n");
 #endif
-    EXPECT_TRUE(snapshot(folder.path()) == before) << "the failed open changed a file";
+    EXPECT_TRUE(snapshot(m_folder.path()) == before) << "the failed open changed a file";
 
     // Once this process closes the box, the other one gets in.
-    box->close();
-    const HelperRun admitted = runHelper(folder.path().string());
+    m_box->close();
+    const HelperRun admitted = runHelper(m_folder.path().string());
     EXPECT_EQ(admitted.exitCode, 0) << admitted.output;
     EXPECT_EQ(admitted.output, "opened\n");
 }
@@ -227,7 +227,7 @@ TEST_F(TwoProcesses, LockIsNotInheritedByChildProcesses)
         const int fd = std::stoi(entry.path().filename().string());
         std::error_code error;
         const auto target = std::filesystem::read_symlink(entry.path(), error);
-        if (error || target.parent_path() != folder.path())
+        if (error || target.parent_path() != m_folder.path())
             continue;
         ++held;
         if ((::fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0)

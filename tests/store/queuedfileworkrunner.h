@@ -14,15 +14,15 @@ class QueuedFileWorkRunner final : public FileWorkRunner {
 public:
     void run(std::function<void()> work, std::function<void()> done) override
     {
-        queue_.emplace_back(std::move(work), std::move(done));
+        m_queue.emplace_back(std::move(work), std::move(done));
     }
 
-    std::size_t pending() const { return queue_.size(); }
+    std::size_t pending() const { return m_queue.size(); }
 
     void runNext()
     {
-        auto [work, done] = std::move(queue_.front());
-        queue_.pop_front();
+        auto [work, done] = std::move(m_queue.front());
+        m_queue.pop_front();
         work();
         done();
     }
@@ -30,20 +30,20 @@ public:
     // As a pool of worker threads may: the work queued last finishes first.
     void runNewest()
     {
-        auto [work, done] = std::move(queue_.back());
-        queue_.pop_back();
+        auto [work, done] = std::move(m_queue.back());
+        m_queue.pop_back();
         work();
         done();
     }
 
     void runAll()
     {
-        while (!queue_.empty())
+        while (!m_queue.empty())
             runNext();
     }
 
 private:
-    std::deque<std::pair<std::function<void()>, std::function<void()>>> queue_;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> m_queue;
 };
 
 } // namespace tessarine::store::testing

@@ -12,7 +12,7 @@ TempFolder::TempFolder()
         const auto candidate = std::filesystem::temp_directory_path() / ("tessarine-store-" + std::to_string(random()));
         // create_directory() answers false for a folder that is there already: someone else's, try another name.
         if (std::filesystem::create_directory(candidate)) {
-            path_ = candidate;
+            m_path = candidate;
             return;
         }
     }
@@ -22,7 +22,7 @@ TempFolder::TempFolder()
 TempFolder::~TempFolder()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(m_path, ignored);
 }
 
 } // namespace tessarine::store::testing
