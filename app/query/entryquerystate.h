@@ -39,10 +39,10 @@ signals:
 protected:
     EntryQueryState(Kind kind, QObject *parent);
     Operation operation() const override;
-
-private:
+    // The entry under the query's root field, as the answer holds it (undefined without data).
     QJsonValue entryValue() const;
 
+private:
     Kind m_kind;
     QString m_name;
 };

@@ -76,7 +76,7 @@ Item {
 
         MovieDetailsWidget {
             objectName: "movieCard"
-            movieRecord: episodeState.entry
+            movieRecord: episodeState.record
         }
     }
     // qmllint enable unqualified

@@ -11,6 +11,7 @@
 #include "tests/support/httpstestserver.h"
 #include "tests/support/loopbackpicturecdn.h"
 #include "tests/support/manualtimersource.h"
+#include "tests/support/movierecords.h"
 #include "tests/support/recordingconsole.h"
 #include "tests/support/recordingurllauncher.h"
 #include "tests/support/scriptedpermissionservice.h"
@@ -322,6 +323,7 @@ public slots:
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "SignIn", m_signIn.get());
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Pictures", m_pictureCdn.get());
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Accessibility", &m_accessibility);
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Records", &m_records);
     }
 
     // Network objects must go while the application still exists.
@@ -343,6 +345,7 @@ private:
     testing::ScriptedPermissionService m_permissions;
     DesktopEmbeddedWebView m_embeddedWebView;
     AccessibilityProbe m_accessibility;
+    testing::MovieRecords m_records;
     // Made once the application exists, as Qt's network objects need it.
     std::unique_ptr<testing::CountingNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;
