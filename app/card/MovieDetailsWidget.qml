@@ -8,7 +8,8 @@ import Tessarine
 Item {
     id: card
 
-    property var movieRecord
+    // The movie to show, as its row's state checked it when the answer came; passed whole, never read here.
+    property alias movieRecord: cardState.movieRecord
     readonly property alias cardState: cardState
 
     implicitWidth: cardState.validRecord ? content.implicitWidth : invalidText.implicitWidth
@@ -23,8 +24,6 @@ Item {
 
     MovieDetailsWidgetState {
         id: cardState
-
-        movieRecord: card.movieRecord ?? ({})
     }
 
     function showMovieDetailsOverlay() {

@@ -11,14 +11,6 @@
 namespace tessarine {
 
 namespace {
-std::optional<QString> textField(const QVariantMap &record, const QString &key)
-{
-    const QVariant value = record.value(key);
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
 // A JSON number that is a whole number a double holds exactly.
 std::optional<qint64> wholeNumber(const QJsonValue &value)
 {
@@ -32,11 +24,11 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
 }
 } // namespace
 
-std::optional<QUrl> downloadPageAddress(const QUrl &webBase, const QVariantMap &record)
+std::optional<QUrl> downloadPageAddress(const QUrl &webBase, const MovieRecord &record)
 {
-    const auto name = textField(record, QStringLiteral("movie_name"));
-    const auto streamtape = textField(record, QStringLiteral("streamtape_code"));
-    const auto doodstream = textField(record, QStringLiteral("doodstream_code"));
+    const auto &name = record.movieName();
+    const auto &streamtape = record.streamtapeCode();
+    const auto &doodstream = record.doodstreamCode();
     if (!name || !streamtape || !doodstream)
         return std::nullopt;
     return addressWithQuery(webBase, QStringLiteral("cdn/subdir1/"),
@@ -44,9 +36,9 @@ std::optional<QUrl> downloadPageAddress(const QUrl &webBase, const QVariantMap &
             { QStringLiteral("doodstream_code"), *doodstream } });
 }
 
-std::optional<QString> telegramLink(const QUrl &botLink, const QVariantMap &record)
+std::optional<QString> telegramLink(const QUrl &botLink, const MovieRecord &record)
 {
-    const auto telegram = textField(record, QStringLiteral("telegram"));
+    const auto &telegram = record.telegram();
     if (!telegram)
         return std::nullopt;
     const QByteArray payload = (QStringLiteral("text=") + *telegram).toUtf8().toBase64();

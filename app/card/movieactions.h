@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/card/movierecord.h"
+
 #include <QString>
 #include <QUrl>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -17,11 +18,11 @@ class HttpLink;
 
 // The download page: `webBase` + "cdn/subdir1/" with moviename, streamtape_code and doodstream_code, in
 // that order, each value encoded as a query component. None when the record lacks one of them as text.
-std::optional<QUrl> downloadPageAddress(const QUrl &webBase, const QVariantMap &record);
+std::optional<QUrl> downloadPageAddress(const QUrl &webBase, const MovieRecord &record);
 
 // The bot link with "?start=" and the standard padded Base64 of the UTF-8 bytes of "text=" + `telegram`,
 // appended as it is. None when the record has no `telegram` text.
-std::optional<QString> telegramLink(const QUrl &botLink, const QVariantMap &record);
+std::optional<QString> telegramLink(const QUrl &botLink, const MovieRecord &record);
 
 // What a report came to: the answer's `is_reported`, or the failure's text ("Exception: ...").
 struct ReportOutcome {

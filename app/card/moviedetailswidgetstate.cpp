@@ -16,17 +16,13 @@ namespace tessarine {
 
 using namespace std::chrono_literals;
 
-namespace {
-const QString imgDataKey = QStringLiteral("img_data");
-}
-
 void MovieDetailsWidgetState::servicesTaken()
 {
     // The picture addresses need the settings, so the card builds again once it has them.
-    emit rebuilt();
+    setState([] {});
 }
 
-void MovieDetailsWidgetState::setMovieRecord(const QVariantMap &record)
+void MovieDetailsWidgetState::setMovieRecord(const MovieRecord &record)
 {
     if (record == m_movieRecord)
         return;
@@ -64,43 +60,18 @@ void MovieDetailsWidgetState::markReported()
 void MovieDetailsWidgetState::setState(const std::function<void()> &change)
 {
     change();
-    emit rebuilt();
-}
-
-bool MovieDetailsWidgetState::validRecord() const
-{
-    return m_movieRecord.contains(imgDataKey);
-}
-
-QList<QUrl> MovieDetailsWidgetState::pictureList() const
-{
-    QList<QUrl> pictures;
-    if (!services())
-        return pictures;
-    // A null or non-list `img_data` holds no ids; items that are not text are skipped.
-    const QVariant imgData = m_movieRecord.value(imgDataKey);
-    if (imgData.typeId() != QMetaType::QVariantList)
-        return pictures;
-    for (const QVariant &item : imgData.toList()) {
-        if (item.typeId() == QMetaType::QString)
-            pictures.append(addressWithSegment(services()->settings().cdnBase, item.toString()));
+    m_pictureList.clear();
+    if (services()) {
+        for (const QString &id : m_movieRecord.pictureIds())
+            m_pictureList.append(addressWithSegment(services()->settings().cdnBase, id));
     }
-    return pictures;
-}
-
-QString MovieDetailsWidgetState::title() const
-{
-    const QVariant name = m_movieRecord.value(QStringLiteral("movie_name"));
-    return name.typeId() == QMetaType::QString ? name.toString() : QString();
+    emit rebuilt();
 }
 
 QString MovieDetailsWidgetState::sizeLine() const
 {
-    const QVariant size = m_movieRecord.value(QStringLiteral("size_mb"));
-    // Numbers are shown too, as JSON writes them (700, not 700.0).
-    const bool shown = size.typeId() == QMetaType::QString || size.typeId() == QMetaType::Double
-        || size.typeId() == QMetaType::Int || size.typeId() == QMetaType::LongLong;
-    return shown ? QStringLiteral("(") + size.toString() + QStringLiteral(" MB)") : QString();
+    const auto &size = m_movieRecord.sizeMb();
+    return size ? QStringLiteral("(") + *size + QStringLiteral(" MB)") : QString();
 }
 
 void MovieDetailsWidgetState::getMoviePressed()
@@ -150,13 +121,13 @@ void MovieDetailsWidgetState::_reporter()
     if (m_reported || !services())
         return;
     AppServices *services = this->services();
-    const QVariant name = m_movieRecord.value(QStringLiteral("movie_name"));
-    if (name.typeId() != QMetaType::QString) {
+    const auto &name = m_movieRecord.movieName();
+    if (!name) {
         services->console().writeLine(QStringLiteral("Failed to report: Exception: Invalid movie data"));
         return;
     }
     // The report outlives the card and the overlay if need be: its line is written even when both have gone.
-    reportMovie(services->httpLink(), services, name.toString(),
+    reportMovie(services->httpLink(), services, *name,
         [self = QPointer(this), card = m_card, services](const ReportOutcome &outcome) {
             if (!outcome.isReported) {
                 services->console().writeLine(QStringLiteral("Failed to report: ") + outcome.failure);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/card/movierecord.h"
 #include "app/common/servicedstate.h"
 
 #include <QList>
@@ -7,7 +8,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
-#include <QVariantMap>
 #include <functional>
 
 namespace tessarine {
@@ -27,7 +27,7 @@ class AppServices;
 class MovieDetailsWidgetState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap movieRecord READ movieRecord WRITE setMovieRecord NOTIFY rebuilt)
+    Q_PROPERTY(tessarine::MovieRecord movieRecord READ movieRecord WRITE setMovieRecord NOTIFY rebuilt)
     Q_PROPERTY(bool _reported READ reported NOTIFY rebuilt)
     Q_PROPERTY(bool validRecord READ validRecord NOTIFY rebuilt)
     Q_PROPERTY(QList<QUrl> pictureList READ pictureList NOTIFY rebuilt)
@@ -41,15 +41,14 @@ public:
     {
     }
 
-    const QVariantMap &movieRecord() const { return m_movieRecord; }
-    void setMovieRecord(const QVariantMap &record);
+    const MovieRecord &movieRecord() const { return m_movieRecord; }
+    void setMovieRecord(const MovieRecord &record);
     bool reported() const { return m_reported; }
-    // A record without the key `img_data` shows only "Invalid movie data".
-    bool validRecord() const;
-    // The addresses of the pictures, one for each text item of `img_data`, in order.
-    QList<QUrl> pictureList() const;
+    bool validRecord() const { return m_movieRecord.isValid(); }
+    // The addresses of the pictures, one for each of the record's picture ids, in order.
+    const QList<QUrl> &pictureList() const { return m_pictureList; }
     // `movie_name`, or empty when it is not text.
-    QString title() const;
+    QString title() const { return m_movieRecord.movieName().value_or(QString()); }
     // "(" + `size_mb` + " MB)", or empty without a `size_mb` to show.
     QString sizeLine() const;
 
@@ -73,9 +72,9 @@ private:
     // gives its record then; otherwise the record as it was at the press.
     struct ActionContext {
         QPointer<MovieDetailsWidgetState> card;
-        QVariantMap recordAtPress;
+        MovieRecord recordAtPress;
         AppServices *services;
-        QVariantMap record() const { return card ? card->movieRecord() : recordAtPress; }
+        const MovieRecord &record() const { return card ? card->movieRecord() : recordAtPress; }
     };
 
     ActionContext actionContext() { return { m_card ? m_card : QPointer(this), m_movieRecord, services() }; }
@@ -87,7 +86,9 @@ private:
     static void tele_openUrl(const ActionContext &context);
 
     QPointer<MovieDetailsWidgetState> m_card;
-    QVariantMap m_movieRecord;
+    MovieRecord m_movieRecord;
+    // Made at each rebuild, as the record and the picture base are known then.
+    QList<QUrl> m_pictureList;
     bool m_reported = false;
 };
 

@@ -30,7 +30,7 @@ Item {
         card: Component {
             MovieDetailsWidget {
                 objectName: "movieCard"
-                movieRecord: movieState.entry
+                movieRecord: movieState.record
             }
         }
         // qmllint enable unqualified

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/query/entryquerystate.h"
+#include "app/query/movieentrystate.h"
 
 namespace tessarine {
 
 // One row of the Movies tab: the `movie` query for the row's name.
 // The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
 // namespace the QML tools would not know what this type derives from.
-class MovieRowState : public tessarine::EntryQueryState {
+class MovieRowState : public tessarine::MovieEntryState {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit MovieRowState(QObject *parent = nullptr)
-        : EntryQueryState(
+        : MovieEntryState(
             { .document = WireDocument::Movie, .variable = "movieName", .rootField = "movie", .loadingFirst = false },
             parent)
     {

@@ -36,9 +36,4 @@ EntryQueryState::Content EntryQueryState::content() const
     return entryValue().isObject() ? DataContent : EmptyContent;
 }
 
-QVariantMap EntryQueryState::entry() const
-{
-    return entryValue().toObject().toVariantMap();
-}
-
 } // namespace tessarine

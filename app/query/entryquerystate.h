@@ -3,8 +3,6 @@
 #include "app/documents/wiredocuments.h"
 #include "app/query/queryboundstate.h"
 
-#include <QVariantMap>
-
 namespace tessarine {
 
 // A row or an episode: one query for one name, whose answer holds one entry (a movie or a series) under a
@@ -16,7 +14,6 @@ class EntryQueryState : public tessarine::QueryBoundState {
     QML_ELEMENT
     QML_UNCREATABLE("rows and episodes make their own")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(QVariantMap entry READ entry NOTIFY outcomeChanged)
 
 public:
     struct Kind {
@@ -31,7 +28,6 @@ public:
     // LoadingContent only where the view tests the loading mark first, then an error; EmptyContent is no data, no
     // entry, a null entry or one that is not a field map.
     Content content() const override;
-    QVariantMap entry() const;
 
 signals:
     void nameChanged();
@@ -39,10 +35,10 @@ signals:
 protected:
     EntryQueryState(Kind kind, QObject *parent);
     Operation operation() const override;
-
-private:
+    // The entry under the query's root field, as the answer holds it (undefined without data).
     QJsonValue entryValue() const;
 
+private:
     Kind m_kind;
     QString m_name;
 };

@@ -70,7 +70,7 @@ Item {
 
         MovieDetailsWidget {
             objectName: "movieCard"
-            movieRecord: episodeState.entry
+            movieRecord: episodeState.record
         }
     }
     // qmllint enable unqualified

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/query/entryquerystate.h"
+#include "app/query/movieentrystate.h"
 
 namespace tessarine {
 
@@ -8,13 +8,13 @@ namespace tessarine {
 // shows a spinner whenever the outcome is marked as loading, whatever else the outcome carries.
 // The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
 // namespace the QML tools would not know what this type derives from.
-class EpisodeState : public tessarine::EntryQueryState {
+class EpisodeState : public tessarine::MovieEntryState {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit EpisodeState(QObject *parent = nullptr)
-        : EntryQueryState({ .document = WireDocument::MovieSeries,
+        : MovieEntryState({ .document = WireDocument::MovieSeries,
                               .variable = "movieName",
                               .rootField = "movieseries",
                               .loadingFirst = true },

@@ -1,5 +1,8 @@
 #include "app/series/seriesrowstate.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace tessarine {
 
 SeriesRowState::SeriesRowState(QObject *parent)
@@ -9,22 +12,18 @@ SeriesRowState::SeriesRowState(QObject *parent)
 {
 }
 
-QString SeriesRowState::seriesName() const
+void SeriesRowState::outcomeArrived()
 {
-    const QVariant title = entry().value(QStringLiteral("series_name"));
-    return title.typeId() == QMetaType::QString ? title.toString() : name();
-}
-
-QStringList SeriesRowState::childNames() const
-{
-    const QVariantList items
-        = entry().value(QStringLiteral("moviename_ref")).toMap().value(QStringLiteral("children")).toList();
-    QStringList names;
-    for (const QVariant &item : items) {
-        if (item.typeId() == QMetaType::QString)
-            names.append(item.toString());
+    const QJsonObject entry = entryValue().toObject();
+    const QJsonValue title = entry.value(QLatin1String("series_name"));
+    m_seriesName = title.isString() ? std::optional(title.toString()) : std::nullopt;
+    const QJsonArray items
+        = entry.value(QLatin1String("moviename_ref")).toObject().value(QLatin1String("children")).toArray();
+    m_childNames.clear();
+    for (const QJsonValue item : items) {
+        if (item.isString())
+            m_childNames.append(item.toString());
     }
-    return names;
 }
 
 } // namespace tessarine

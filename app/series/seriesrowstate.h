@@ -3,6 +3,7 @@
 #include "app/query/entryquerystate.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace tessarine {
 
@@ -19,9 +20,16 @@ public:
     explicit SeriesRowState(QObject *parent = nullptr);
 
     // The entry's `series_name`; the row's own name where the entry has no text there.
-    QString seriesName() const;
+    QString seriesName() const { return m_seriesName.value_or(name()); }
     // The texts of the entry's `moviename_ref.children`, in order; other items name no episode.
-    QStringList childNames() const;
+    const QStringList &childNames() const { return m_childNames; }
+
+protected:
+    void outcomeArrived() override;
+
+private:
+    std::optional<QString> m_seriesName;
+    QStringList m_childNames;
 };
 
 } // namespace tessarine

@@ -5,6 +5,7 @@
 #include "bench/common/framerecorder.h"
 #include "bench/common/picturedservices.h"
 #include "bench/common/processmemory.h"
+#include "tests/app/support/movierecords.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -26,6 +27,7 @@ constexpr int itemCount = 1000;
 const char *scene = R"(
 import QtQuick
 import Tessarine
+import TessarineBench
 import "qrc:/bench"
 
 BenchWindow {
@@ -55,7 +57,7 @@ BenchWindow {
         MovieDetailsWidget {
             required property int index
             width: ListView.view.width
-            movieRecord: ({ "movie_name": "Movie " + index, "size_mb": "700", "img_data": ["p" + index] })
+            movieRecord: Records.movie({ "movie_name": "Movie " + index, "size_mb": "700", "img_data": ["p" + index] })
         }
     }
 
@@ -82,6 +84,8 @@ int main(int argc, char *argv[])
     bench::PicturedServices services(itemCount);
     QQmlApplicationEngine engine;
     services.provide(engine);
+    testing::MovieRecords records;
+    qmlRegisterSingletonInstance("TessarineBench", 1, 0, "Records", &records);
     engine.setInitialProperties({ { QStringLiteral("cards"), cards } });
     engine.loadData(scene);
     if (engine.rootObjects().isEmpty())

@@ -3,6 +3,7 @@
 #include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -20,9 +21,9 @@ namespace {
 const QUrl webBase("https://web.example.test/pages/");
 const QUrl botLink("https://bot.example.test/tessarine_bot");
 
-QVariantMap movie(const QString &name = QStringLiteral("Salt & Cinder"))
+QJsonObject movie(const QString &name = QStringLiteral("Salt & Cinder"))
 {
-    return { { "movie_name", name }, { "size_mb", "700" }, { "img_data", QVariantList { "a1" } },
+    return { { "movie_name", name }, { "size_mb", "700" }, { "img_data", QJsonArray { "a1" } },
         { "streamtape_code", "st1" }, { "doodstream_code", "dd1" }, { "telegram", "m01" } };
 }
 
@@ -38,11 +39,11 @@ class MovieActionsTest : public QObject {
     std::unique_ptr<testing::TestAppServices> m_fakes;
     std::unique_ptr<AppServices> m_services;
 
-    std::unique_ptr<MovieDetailsWidgetState> card(const QVariantMap &record = movie())
+    std::unique_ptr<MovieDetailsWidgetState> card(const QJsonObject &record = movie())
     {
         auto state = std::make_unique<MovieDetailsWidgetState>();
         state->takeServices(*m_services);
-        state->setMovieRecord(record);
+        state->setMovieRecord(MovieRecord::fromJson(record));
         return state;
     }
 
@@ -113,7 +114,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, streamtape);
         QFETCH(QString, doodstream);
-        auto state = card({ { "movie_name", name }, { "img_data", QVariantList {} }, { "streamtape_code", streamtape },
+        auto state = card({ { "movie_name", name }, { "img_data", QJsonArray {} }, { "streamtape_code", streamtape },
             { "doodstream_code", doodstream } });
         state->getMoviePressed();
         m_fakes->timers.advance(8s);
@@ -152,7 +153,7 @@ private slots:
     {
         auto state = card(movie("First"));
         state->getMoviePressed();
-        state->setMovieRecord(movie("Second"));
+        state->setMovieRecord(MovieRecord::fromJson(movie("Second")));
         m_fakes->timers.advance(8s);
         QCOMPARE(QUrlQuery(m_fakes->launcher.opened.at(0)).queryItemValue("moviename"), QStringLiteral("Second"));
 
@@ -177,7 +178,7 @@ private slots:
     void aRecordWithoutItsFieldsOpensNothing()
     {
         QFETCH(QString, missing);
-        QVariantMap record = movie();
+        QJsonObject record = movie();
         record.remove(missing);
         auto state = card(record);
         const bool telegram = missing == u"telegram";
@@ -215,7 +216,7 @@ private slots:
     {
         QFETCH(QString, telegram);
         QFETCH(QString, payload);
-        QVariantMap record = movie();
+        QJsonObject record = movie();
         record["telegram"] = telegram;
         auto state = card(record);
         state->telegramPressed();
@@ -289,7 +290,7 @@ private slots:
         AppServices services(m_fakes->parts(unreachable));
         MovieDetailsWidgetState state;
         state.takeServices(services);
-        state.setMovieRecord(movie());
+        state.setMovieRecord(MovieRecord::fromJson(movie()));
         state._reporter();
         waitForConsoleLines(1);
         QVERIFY2(m_fakes->console.lines.at(0).startsWith("Failed to report: Exception: Mutation failed: "),
@@ -331,7 +332,7 @@ private slots:
 
     void aRecordWithoutANameReportsNothing()
     {
-        QVariantMap record = movie();
+        QJsonObject record = movie();
         record.remove("movie_name");
         auto state = card(record);
         state->_reporter();
@@ -341,33 +342,33 @@ private slots:
 
     void whatTheCardShows_data()
     {
-        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<QJsonObject>("record");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QStringList>("pictures");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("sizeLine");
-        QVariantMap full = movie();
-        full["img_data"] = QVariantList { "a1", 7, "b2", QVariant::fromValue(nullptr) };
+        QJsonObject full = movie();
+        full["img_data"] = QJsonArray { "a1", 7, "b2", QJsonValue::Null };
         QTest::newRow("mixed img_data") << full << true
                                         << QStringList { "https://cdn.example.test/a1/",
                                                "https://cdn.example.test/b2/" }
                                         << "Salt & Cinder"
                                         << "(700 MB)";
-        QVariantMap noKey = movie();
+        QJsonObject noKey = movie();
         noKey.remove("img_data");
         QTest::newRow("no img_data") << noKey << false << QStringList {} << "Salt & Cinder"
                                      << "(700 MB)";
-        QVariantMap nullPictures = movie();
-        nullPictures["img_data"] = QVariant::fromValue(nullptr);
+        QJsonObject nullPictures = movie();
+        nullPictures["img_data"] = QJsonValue::Null;
         nullPictures["size_mb"] = 700;
         QTest::newRow("null img_data, number size") << nullPictures << true << QStringList {} << "Salt & Cinder"
                                                     << "(700 MB)";
-        QVariantMap dots = movie();
-        dots["img_data"] = QVariantList { "..", "a1" };
+        QJsonObject dots = movie();
+        dots["img_data"] = QJsonArray { "..", "a1" };
         QTest::newRow("a dot-dot id has no address")
             << dots << true << QStringList { "", "https://cdn.example.test/a1/" } << "Salt & Cinder"
             << "(700 MB)";
-        QVariantMap oddTypes = movie();
+        QJsonObject oddTypes = movie();
         oddTypes["img_data"] = "a1";
         oddTypes["movie_name"] = 12;
         oddTypes.remove("size_mb");
@@ -377,7 +378,7 @@ private slots:
 
     void whatTheCardShows()
     {
-        QFETCH(QVariantMap, record);
+        QFETCH(QJsonObject, record);
         QFETCH(bool, valid);
         QFETCH(QStringList, pictures);
         QFETCH(QString, title);

@@ -8,6 +8,7 @@
 #include "store/boxstore.h"
 #include "store/inlinefileworkrunner.h"
 #include "store/posixfilesystem.h"
+#include "tests/app/support/movierecords.h"
 #include "tests/app/support/testappservices.h"
 #include "tests/support/countingnetworkaccessmanager.h"
 #include "tests/support/httpstestserver.h"
@@ -317,6 +318,7 @@ public slots:
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "SignIn", m_signIn.get());
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Pictures", m_pictureCdn.get());
         qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Accessibility", &m_accessibility);
+        qmlRegisterSingletonInstance("TessarineTest", 1, 0, "Records", &m_records);
     }
 
     // Network objects must go while the application still exists.
@@ -340,6 +342,7 @@ private:
     SodiumDataProtector m_protector { (m_signInHome.path() + QStringLiteral("/protection.key")).toStdString() };
     DesktopEmbeddedWebView m_embeddedWebView;
     AccessibilityProbe m_accessibility;
+    testing::MovieRecords m_records;
     // Made once the application exists, as Qt's network objects need it.
     std::unique_ptr<testing::CountingNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueFixture> m_catalogue;

@@ -197,7 +197,7 @@ TEST_F(TwoProcesses, SecondProcessFailsAtTheLockAndChangesNothing)
 #ifdef _WIN32
     // The system's own words for the lock violation (error 33) follow, in the system's language.
     EXPECT_TRUE(blocked.output.starts_with(
-        "Could not lock " + folder.file("mybox.lock") + ": the box is open in another process ("))
+        "Could not lock " + m_folder.file("mybox.lock") + ": the box is open in another process ("))
         << blocked.output;
     EXPECT_TRUE(blocked.output.ends_with(" (33))\n")) << blocked.output;
 #else

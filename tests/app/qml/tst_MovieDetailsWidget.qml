@@ -57,7 +57,7 @@ TestCase {
     function makeCard(record) {
         const holder = createTemporaryObject(cardComponent, testCase);
         verify(holder);
-        holder.card.movieRecord = record;
+        holder.card.movieRecord = Records.movie(record);
         return holder.card;
     }
 

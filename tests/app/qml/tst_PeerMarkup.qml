@@ -107,7 +107,7 @@ TestCase {
 
     function test_movieCardAndOverlay() {
         const holder = createTemporaryObject(cardComponent, testCase);
-        holder.card.movieRecord = Object.assign(Answers.movie(markup), { size_mb: markup });
+        holder.card.movieRecord = Records.movie(Object.assign(Answers.movie(markup), { size_mb: markup }));
         checkShownLiterally(() => [holder.card], 1);
         mouseClick(findChild(holder.card, "title"));
         const overlay = findChild(holder.card.Overlay.overlay, "detailsOverlay");

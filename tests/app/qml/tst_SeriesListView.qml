@@ -120,6 +120,33 @@ TestCase {
                   "no button once every episode shows");
     }
 
+    // What a series card takes from its entry: a text `series_name`, else the row's own name; of the episode list,
+    // the text items in order.
+    function test_whatACardTakesFromItsEntry() {
+        const catalogue = serve(2);
+        const entries = [
+            { series_name: "Tides, the Whole Run", moviename_ref: { children: ["one", "two"] } },
+            { series_name: 12, moviename_ref: { children: ["one", 7, null, true, "three"] } },
+        ];
+        Catalogue.respondWith((query, variables) => {
+            switch (Answers.rootField(query)) {
+            case "allSeriesNames":
+                return Answers.data({ allSeriesNames: catalogue.names });
+            case "series":
+                return Answers.data({ series: Object.assign({ __typename: "Series" },
+                                                            entries[catalogue.names.indexOf(variables.seriesName)]) });
+            default:
+                return Answers.data({ movieseries: Answers.movie(variables.movieName) });
+            }
+        });
+        const tab = makeTab();
+        compare(cardOf(tab, 0).seriesName, "Tides, the Whole Run");
+        const card = cardOf(tab, 1);
+        compare(card.seriesName, catalogue.names[1]);
+        toggle(card);
+        compare(shownEpisodes(card), ["one", "three"]);
+    }
+
     function test_fewEpisodesShowWithoutButton_data() {
         return [{ tag: "three", count: 3 }, { tag: "one", count: 1 }, { tag: "none", count: 0 }];
     }
