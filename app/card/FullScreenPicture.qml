@@ -5,19 +5,14 @@ import Tessarine
 
 // One picture alone over a dimmed window: natural size scaled down to the window, no rounding. A tap on
 // the picture, a tap on the dimmed barrier and Escape each close it.
-Popup {
+ModalPopup {
     id: view
 
     property url source
     // The movie's title, for a screen reader.
     property string title
 
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
-    dim: true
-    // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
-    focus: true
     onOpened: forceActiveFocus()
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0

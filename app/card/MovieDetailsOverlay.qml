@@ -8,7 +8,7 @@ import Tessarine
 // report that succeeds while the overlay is open turns it into the grey, disabled "Reported" at once. It
 // lasts until dismissed, also when its card goes: its actions then act for the record it last had.
 // Tab goes round the carousel and the buttons, and the arrows turn the carousel wherever the focus is.
-Popup {
+ModalPopup {
     id: overlay
 
     objectName: "detailsOverlay"
@@ -19,24 +19,15 @@ Popup {
     property var pictureList: []
     property string title
     property string sizeLine
-    // Full-screen pictures opened from here and still open; the carousel rests while there is one.
-    property int fullScreenViews: 0
 
-    parent: Overlay.overlay
     x: 0
     y: 0
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
-    modal: true
-    dim: true
-    // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
-    focus: true
     onOpened: contentItem.forceActiveFocus()
-    // Made for one showing.
     onClosed: {
         if (returnFocusTo)
             returnFocusTo.forceActiveFocus(Qt.PopupFocusReason);
-        destroy();
     }
     closePolicy: Popup.CloseOnEscape
     padding: 0
@@ -51,24 +42,6 @@ Popup {
         objectName: "overlayPage"
         color: Qt.rgba(0, 0, 0, 204 / 255)
     }
-
-    // qmllint disable unqualified
-    // This component is made only in this file's context, so its use of its ids is sound; Qt 6.4 has no way to declare a
-    // component bound to its file, and qmllint takes every such use for unqualified.
-    Component {
-        id: fullScreenComponent
-
-        FullScreenPicture {
-            objectName: "fullScreenView"
-            title: overlay.title
-            onOpened: ++overlay.fullScreenViews
-            onClosed: {
-                --overlay.fullScreenViews;
-                destroy();
-            }
-        }
-    }
-    // qmllint enable unqualified
 
     // The column keeps its sizes and gaps; where it is taller than the window (a wide, low window gives a tall
     // carousel) it scrolls, by wheel or drag, and the keyboard's focus brings what it reaches into view.
@@ -111,8 +84,8 @@ Popup {
                 width: column.width
                 height: implicitHeight
                 pictureList: overlay.pictureList
-                topmost: overlay.fullScreenViews === 0
-                onFullScreenRequested: source => fullScreenComponent.createObject(overlay.contentItem, { source: source }).open()
+                topmost: !CardPopups.openFullScreen
+                onFullScreenRequested: source => CardPopups.showFullScreen(carousel, source, overlay.title)
             }
 
             Item {

@@ -59,10 +59,10 @@ Item {
             space: Qt.size(card.width, Infinity)
             source: cardState.pictureList.length > 0 ? cardState.pictureList[0] : ""
             description: "Poster of " + cardState.title
-            onLongPressed: CardPopups.showFullScreen(card, source, cardState.title)
 
             TapHandler {
                 onTapped: card.showMovieDetailsOverlay()
+                onLongPressed: CardPopups.showFullScreen(card, parent.source, cardState.title)
             }
         }
 

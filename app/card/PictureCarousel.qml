@@ -51,6 +51,12 @@ PathView {
         return "Picture " + (page % count + 1) + " of " + count;
     }
 
+    // The page drawn at `position`, scaled as it is shown; null between two pages.
+    function pageAt(position) {
+        const page = view.itemAt(position.x, position.y);
+        return page && page.contains(page.mapFromItem(view, position)) ? page : null;
+    }
+
     function showCentrePage() {
         view.fullScreenRequested(carouselState.pictureAt(view.currentIndex));
     }
@@ -93,6 +99,16 @@ PathView {
         easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]
     }
 
+    // One long-press handler for all the pages, on the view itself: the view filters its pages' presses, and
+    // a handler of a page's own would let a press the view took go on to whatever lies beneath the overlay.
+    TapHandler {
+        onLongPressed: {
+            const page = view.pageAt(point.position);
+            if (page)
+                view.fullScreenRequested(page.source);
+        }
+    }
+
     PointHandler {
         onActiveChanged: {
             if (active) {
@@ -116,6 +132,5 @@ PathView {
         source: carousel.carouselState.pictureAt(index)
         description: carousel.pageName(index)
         scale: carousel.carouselState.pageScale(distance)
-        onLongPressed: carousel.fullScreenRequested(source)
     }
 }

@@ -4,7 +4,7 @@ import Tessarine
 
 // One picture from the network: at its natural size scaled down to `space`, its corners rounded by
 // `radius`, the loading indicator in its place while it travels and the error icon if it cannot come.
-// A long press anywhere on it is reported; a tap is left to whoever holds the element.
+// Taps and long presses are left to whoever holds the element.
 Item {
     id: element
 
@@ -15,8 +15,6 @@ Item {
     // What a screen reader says of the picture.
     property string description
     readonly property alias status: picture.status
-
-    signal longPressed
 
     readonly property size fittedSize: picture.status === NetworkPicture.Ready ? picture.fittedSize(space)
                                                                                  : Qt.size(48, 48)
@@ -52,9 +50,5 @@ Item {
         color: "white"
         Accessible.role: Accessible.Graphic
         Accessible.name: "Picture not available"
-    }
-
-    TapHandler {
-        onLongPressed: element.longPressed()
     }
 }

@@ -23,6 +23,10 @@ ApplicationWindow {
     // Qt 6.4 describes no type for a QLocale property to qmllint.
     locale: Qt.locale("en_US") // qmllint disable type
     Material.theme: Material.Dark
+    // The popups a card opens are made over the window's overlay, beside the application rather than inside it,
+    // so they take their colours from the window: it wears those of the application it shows.
+    Material.primary: (body.item as AppFrame)?.Material.primary
+    Material.accent: (body.item as AppFrame)?.Material.accent
 
     Component.onCompleted: Qt.createComponent(catalogueView, Component.Asynchronous, window)
 

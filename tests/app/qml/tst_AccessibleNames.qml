@@ -199,12 +199,12 @@ TestCase {
 
         carousel.forceActiveFocus(Qt.TabFocusReason);
         keyClick(Qt.Key_Return);
-        const view = child(overlay, "fullScreenView");
+        const view = child(overlay.parent, "fullScreenView");
         tryCompare(view, "opened", true, 2000);
         tryCompare(child(view.contentItem, "picture"), "status", NetworkPicture.Ready, 5000);
         checkWindow([[Accessible.Graphic, "Poster of " + title]]);
         view.close();
-        tryVerify(() => !findChild(overlay, "fullScreenView"), 2000);
+        tryVerify(() => !findChild(overlay.parent, "fullScreenView"), 2000);
         overlay.close();
         tryVerify(() => !findChild(card.Overlay.overlay, "detailsOverlay"), 2000);
     }

@@ -367,10 +367,10 @@ TestCase {
         // Enter on the carousel shows its centre page full screen; Escape closes that, then the overlay.
         verify(child(carousel, "focusOutline").visible);
         keyClick(Qt.Key_Enter);
-        const view = child(overlay, "fullScreenView");
+        const view = child(overlay.parent, "fullScreenView");
         tryCompare(view, "opened", true, 2000);
         compare(view.source, carousel.carouselState.pictureAt(carousel.currentIndex));
-        closeWith(Qt.Key_Escape, () => findChild(overlay, "fullScreenView") !== null);
+        closeWith(Qt.Key_Escape, () => findChild(overlay.parent, "fullScreenView") !== null);
         verify(overlay.opened, "the overlay stays");
         tryCompare(carousel, "activeFocus", true, 2000);
         closeWith(Qt.Key_Escape, () => findChild(card.Overlay.overlay, "detailsOverlay") !== null);

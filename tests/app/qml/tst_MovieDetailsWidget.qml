@@ -451,7 +451,7 @@ TestCase {
         mouseClick(child(carousel, "page0"));
         Clock.flush();
         verify(overlay.opened);
-        verify(!findChild(overlay, "fullScreenView"));
+        verify(!findChild(overlay.parent, "fullScreenView"));
         compare(centrePage(carousel), "a1");
         closeOverlay(card);
     }
@@ -461,7 +461,7 @@ TestCase {
         const overlay = openOverlay(card);
         const carousel = child(overlay.contentItem, "carousel");
         longPress(child(carousel, "page0"));
-        const view = child(overlay, "fullScreenView");
+        const view = child(overlay.parent, "fullScreenView");
         tryCompare(view, "opened", true, 2000);
         const picture = child(view.contentItem, "picture");
         compare(idOf(picture.source), "a1");
@@ -475,7 +475,7 @@ TestCase {
         compare(centrePage(carousel), "a1");
 
         mouseClick(view.contentItem);
-        tryVerify(() => !findChild(overlay, "fullScreenView"), 2000, "a tap on the picture closed it");
+        tryVerify(() => !findChild(overlay.parent, "fullScreenView"), 2000, "a tap on the picture closed it");
         verify(overlay.opened);
         turnOnePage(carousel);
         // Escape goes to the overlay again.
@@ -503,12 +503,12 @@ TestCase {
         for (let page = 0; page < carousel.pageCount; ++page)
             tryCompare(child(carousel, "page" + page), "status", NetworkPicture.Ready, 5000);
         longPress(child(carousel, "page0"));
-        const view = child(overlay, "fullScreenView");
+        const view = child(overlay.parent, "fullScreenView");
         tryCompare(child(view.contentItem, "picture"), "status", NetworkPicture.Ready, 5000);
         compare(Pictures.requestsFor("once1"), 1);
         compare(Pictures.requestsFor("once2"), 1);
-        pressEscape(() => findChild(overlay, "fullScreenView") !== null);
-        tryVerify(() => !findChild(overlay, "fullScreenView"), 5000);
+        pressEscape(() => findChild(overlay.parent, "fullScreenView") !== null);
+        tryVerify(() => !findChild(overlay.parent, "fullScreenView"), 5000);
         closeOverlay(card);
     }
 
