@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Templates as T
 
 // Scrolls `flickable` whenever the keyboard moves the focus onto an item inside it that lies partly out of
 // view, just far enough that the item shows whole (its top, if it is taller than the view), and again while
 // it keeps the focus and the content changes size, until the user moves the view away from it. The pointer
-// never needs this: it only reaches what is shown.
+// never needs this: it only reaches what is shown, so the view stays where the user looks while a control the
+// pointer focused changes the content around it.
 Item {
     id: follower
 
@@ -41,7 +43,10 @@ Item {
             if (!follower)
                 return;
             const item = follower.Window.activeFocusItem;
-            follower.focusedItem = item && follower.liesInside(item) ? item : null;
+            // Only the keyboard's own stops are followed: neither a control the pointer gave the focus nor the
+            // scope that takes the focus over when its focused item goes (a button replaced by a spinner).
+            const keyboardStop = item && item.activeFocusOnTab && (item as T.Control)?.focusReason !== Qt.MouseFocusReason;
+            follower.focusedItem = keyboardStop && follower.liesInside(item) ? item : null;
             follower._following = follower.focusedItem !== null;
             follower.reveal(follower.focusedItem);
         }

@@ -71,6 +71,8 @@ Column {
         Loader {
             anchors.horizontalCenter: parent.horizontalCenter
             active: cardState._isExpanded && cardState.moreRemain
+            // An inactive loader keeps the size of what it last held; the column leaves out only what is hidden.
+            visible: active
             sourceComponent: cardState._isLoadingMore ? pauseSpinner : loadMoreButton
         }
     }

@@ -78,6 +78,10 @@ TestCase {
         mouseClick(findChild(card, "seriesTitle"));
     }
 
+    function episodeViews(card) {
+        return Array.from(findChild(card, "episodes").children).filter(child => child.name !== undefined);
+    }
+
     function shownEpisodes(card) {
         const episodes = findChild(card, "episodes");
         const shown = [];
@@ -348,5 +352,49 @@ TestCase {
         const pressed = colourAt(grabImage(testCase));
         mouseRelease(button, spot.x, spot.y);
         verify(!Qt.colorEqual(pressed, drawn) && pressed.hslLightness < drawn.hslLightness, `${pressed} pressed`);
+    }
+
+    // "Load More" below episodes as tall as the window: in the frame where the card grows the rows below it
+    // move down, and the episodes the user looked at stay where they were, the new ones appearing below them;
+    // the last reveal leaves no room for the button it removed.
+    function test_loadMoreKeepsTheViewAndMovesTheRowsBelow() {
+        const catalogue = serve(3, () => 6);
+        const episodes = catalogue.episodes[catalogue.names[0]];
+        for (const episode of episodes)
+            Pictures.setPictureSize("poster-" + episode, testCase.width, testCase.height * 3 / 4);
+        const tab = makeTab();
+        const list = listOf(tab);
+        const card = cardOf(tab, 0);
+        toggle(card);
+        tryVerify(() => findChild(card, "loadMore") && !findChild(card, "episodeSpinner")
+                  && episodeViews(card).every(episode => episode.height > testCase.height / 2),
+                  5000, "three tall episodes");
+        waitForItemPolished(list);
+        const button = findChild(card, "loadMore");
+        list.contentY = button.mapToItem(list.contentItem, 0, 0).y + button.height + 20 - list.height;
+        waitForItemPolished(list);
+        const third = episodeViews(card)[2];
+        const thirdAt = third.mapToItem(list, 0, 0).y;
+
+        mouseClick(button);
+        Clock.advance(2000);
+        compare(shownEpisodes(card), episodes.slice(0, 6));
+        tryVerify(() => !findChild(card, "episodeSpinner"), 5000, "the new episodes are in");
+        waitForItemPolished(findChild(card, "episodes"));
+        waitForItemPolished(list);
+        compare(third.mapToItem(list, 0, 0).y, thirdAt, "the third episode stays where it was");
+        const row = list.itemAtIndex(0);
+        verify(!findChild(card, "loadMore"), "every episode shows");
+        const episodesHeight = episodeViews(card).reduce((sum, episode) => sum + episode.height, 0);
+        compare(findChild(card, "episodes").height, episodesHeight, "nothing below the last episode");
+        for (let below = 1; list.itemAtIndex(below); ++below)
+            verify(list.itemAtIndex(below).y >= row.y + row.height, `row ${below} lies below the grown card`);
+
+        // Scrolled on to the card's end, the next series follows it at once.
+        list.contentY = row.y + row.height - list.height / 2;
+        waitForItemPolished(list);
+        const next = list.itemAtIndex(1);
+        verify(next, "the next row is built");
+        compare(next.y, row.y + row.height);
     }
 }
