@@ -61,6 +61,14 @@ ModalPopup {
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
+        // Shown for as long as the column scrolls, not only while it moves (Material hides it where the column fits):
+        // in a wide, low window the picture may fill the view, and nothing else would tell that the title and the
+        // buttons lie below. The flickable switches it off when a movement ends; it comes straight back on.
+        ScrollIndicator.vertical: ScrollIndicator {
+            objectName: "overlayScrollIndicator"
+            active: true
+            onActiveChanged: active = true
+        }
 
         KeepFocusInView {
             flickable: scroller

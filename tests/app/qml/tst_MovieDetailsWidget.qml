@@ -361,9 +361,16 @@ TestCase {
             compare(child(column, "carousel").height, data.width * 9 / 16, "sizes as they are");
             compare(scroller.interactive, data.scrolls);
             compare(column.height > scroller.height, data.scrolls);
+            const indicator = child(overlay.contentItem, "overlayScrollIndicator");
+            const indicatorShows = () => indicator.visible && indicator.contentItem.visible
+                                         && indicator.contentItem.opacity > 0.5;
+            tryVerify(() => indicatorShows() === data.scrolls, 2000, "the indicator shows where the column scrolls");
             if (data.scrolls) {
                 mouseWheel(scroller, scroller.width / 2, scroller.height / 2, 0, -120);
                 tryVerify(() => scroller.contentY > 0, 2000, "the wheel scrolls the column");
+                tryVerify(() => !scroller.moving, 2000);
+                wait(1000);
+                verify(indicatorShows(), "the indicator stays once the column rests");
                 scroller.contentY = 0;
             }
             const getMovie = child(overlay.contentItem, "getMovieButton");
