@@ -10,6 +10,8 @@ Item {
     id: follower
 
     required property Flickable flickable
+    // Room kept around the focused item: a focus outline reaches this far beyond its item's edges.
+    readonly property int margin: 3
     // The item inside the flickable that has the focus, if any.
     property Item focusedItem
     // Whether the view still follows the focused item: the user scrolling elsewhere stops it until the focus moves.
@@ -23,16 +25,20 @@ Item {
         return false;
     }
 
+    // The item shows with its focus outline, which may reach beyond its edges; never past the content's ends.
     function reveal(item) {
         if (!item)
             return;
-        const top = item.mapToItem(flickable.contentItem, 0, 0).y;
+        const top = item.mapToItem(flickable.contentItem, 0, 0).y - margin;
+        const height = item.height + 2 * margin;
         let y = flickable.contentY;
-        if (top + item.height > y + flickable.height)
-            y = top + item.height - flickable.height;
+        if (top + height > y + flickable.height)
+            y = top + height - flickable.height;
         if (top < y)
             y = top;
-        flickable.contentY = y;
+        const first = flickable.originY - flickable.topMargin;
+        const last = Math.max(first, flickable.originY + flickable.contentHeight + flickable.bottomMargin - flickable.height);
+        flickable.contentY = Math.min(Math.max(y, first), last);
     }
 
     Connections {

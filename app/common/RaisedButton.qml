@@ -23,6 +23,8 @@ Button {
 
     Component.onCompleted: _complete = true
 
+    // Above its neighbours while focused, so that the next button does not cover the outline drawn outside it.
+    z: visualFocus ? 1 : 0
     font.capitalization: Font.MixedCase
     // Named by its label also for a screen reader that starts after the button was made.
     Accessible.name: text

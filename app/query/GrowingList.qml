@@ -97,10 +97,15 @@ Item {
             model: growingList.listState.rows
             delegate: growingList.row
             boundsBehavior: Flickable.StopAtBounds
+            // Room at the ends for the focus outline of the first and the last row, drawn outside their edges.
+            topMargin: follower.margin
+            bottomMargin: follower.margin
             cacheBuffer: growingList.preparedBeyondView + growingList.keptBeyondPrepared
             Component.onCompleted: growingList.listState._scrollController = rows
 
             KeepFocusInView {
+                id: follower
+
                 flickable: rows
                 // The focus on the last row scrolls to the very end, which grows the list as a scroll there does.
                 onFocusedItemChanged: {

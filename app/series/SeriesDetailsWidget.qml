@@ -51,6 +51,7 @@ Column {
         }
 
         FocusOutline {
+            objectName: "focusOutline"
             shown: title.activeFocus
         }
     }

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tessarine
 
 // The search placeholder: a bar whose view offers five fixed rows; choosing one only fills the bar. From
-// the keyboard, Tab goes on from the field into the open view's rows and out of the last one, Enter or
-// Space chooses a row, and Escape closes the view, handing the focus back to the field.
+// the keyboard, Tab goes on from the field into the open view's rows and out of the last one, Down and Up move
+// through the rows, Enter or Space chooses a row, and Escape closes the view, handing the focus back to the field.
 Item {
     id: searchBarApp
 
@@ -30,6 +30,13 @@ Item {
             field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
             view.close();
         }
+    }
+
+    // Tab or Down from the field goes into the open view's first row; with no rows shown it is left to others.
+    function enterRows(event) {
+        event.accepted = view.visible && suggestionList.count > 0;
+        if (event.accepted)
+            focusRow(0);
     }
 
     Control {
@@ -99,11 +106,8 @@ Item {
                     event.accepted = view.visible;
                     view.close();
                 }
-                Keys.onTabPressed: event => {
-                    event.accepted = view.visible && suggestionList.count > 0;
-                    if (event.accepted)
-                        searchBarApp.focusRow(0);
-                }
+                Keys.onTabPressed: event => searchBarApp.enterRows(event)
+                Keys.onDownPressed: event => searchBarApp.enterRows(event)
             }
         }
         // qmllint enable deferred-property-id
@@ -154,6 +158,10 @@ Item {
                 Keys.onEnterPressed: clicked()
                 Keys.onTabPressed: searchBarApp.focusRow(index + 1)
                 Keys.onBacktabPressed: searchBarApp.focusRow(index - 1)
+                // The arrows move as in any search view: Up from the first row back to the field, Down no further
+                // than the last.
+                Keys.onUpPressed: searchBarApp.focusRow(index - 1)
+                Keys.onDownPressed: searchBarApp.focusRow(Math.min(index + 1, ListView.view.count - 1))
                 onClicked: {
                     field.text = modelData;
                     view.close();

@@ -225,7 +225,17 @@ TestCase {
         const rows = [0, 1, 2, 3, 4].map(index => search.suggestionList.itemAtIndex(index));
         walk(rows);
         walk([rows[3], rows[2], rows[1], rows[0], field], true);
-        walk([rows[0], rows[1]]);
+        // Down and Up move through the rows as Tab and Shift+Tab do, Down no further than the last.
+        for (const [key, stop] of [[Qt.Key_Down, rows[0]], [Qt.Key_Down, rows[1]], [Qt.Key_Up, rows[0]],
+                                   [Qt.Key_Up, field], [Qt.Key_Down, rows[0]]]) {
+            keyClick(key);
+            verify(stop.activeFocus, `${stop} has the focus, not ${focused()}`);
+        }
+        rows[4].forceActiveFocus(Qt.TabFocusReason);
+        keyClick(Qt.Key_Down);
+        verify(rows[4].activeFocus, "the last row keeps the focus");
+        rows[0].forceActiveFocus(Qt.TabFocusReason);
+        walk([rows[1]]);
         // Enter chooses the row as a click does, and the field has the focus again.
         const chosen = rows[1].text;
         keyClick(Qt.Key_Enter);
@@ -452,5 +462,38 @@ TestCase {
             tryCompare(SignIn, "permissionRequests", asked + 1, 2000);
         });
         walk(buttons.slice(0, 3).reverse(), true);
+    }
+
+    // A focused control shows whole, its outline too: neither the next button nor the tab bar's edge covers it.
+    function test_aFocusedButtonShowsItsWholeOutline() {
+        const made = createTemporaryObject(tabComponent, testCase, {
+            width: testCase.width, height: 400, content: loginTab });
+        const first = child(made.view, "Login with Google");
+        tab();
+        verify(first.activeFocus);
+        waitForRendering(first);
+        // The outline's line just below the button, where the next one begins.
+        const below = first.mapToItem(testCase, first.width / 2, first.height + 2);
+        const drawn = grabImage(testCase).pixel(below.x, below.y);
+        verify(Qt.colorEqual(drawn, "white"), `${drawn} drawn below the focused button`);
+    }
+
+    function test_aFocusedTitleShowsWholeToTheListsEnd() {
+        const names = serve(12, 3);
+        const list = rowsOf(makeTab(seriesTab, 200));
+        tryVerify(() => list.itemAtIndex(0) && findChild(list.itemAtIndex(0), "seriesTitle"), 5000);
+        // On to the last series, the list growing as the focus reaches its end.
+        const last = names[names.length - 1];
+        const focusedSeries = () => focused() && focused().parent ? focused().parent.seriesName : undefined;
+        for (let stop = 0; stop < 3 * names.length && focusedSeries() !== last; ++stop) {
+            tab();
+            const title = focused();
+            compare(title.objectName, "seriesTitle");
+            waitForItemPolished(list);
+            const outline = child(title, "focusOutline");
+            const top = outline.mapToItem(list, 0, 0).y;
+            verify(top >= 0 && top + outline.height <= list.height, `stop ${stop}: the outline lies in view (${top})`);
+        }
+        compare(focusedSeries(), last);
     }
 }

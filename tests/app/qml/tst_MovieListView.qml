@@ -293,7 +293,7 @@ TestCase {
         grownToFill(tab, list, 40);
         verify(list.count > before, `${list.count} rows after ${before}`);
         verify(list.contentHeight >= list.height);
-        compare(list.contentY, list.originY, "the list stays at its top");
+        compare(list.contentY, list.originY - list.topMargin, "the list stays at its top");
     }
 
     function test_growingSendsOnlyTheNewRowsQueries() {
@@ -334,7 +334,7 @@ TestCase {
         verify(list, "the cached names show at once");
         compare(again.view.listState._visibleCount, 4);
         compare(list.count, 4);
-        compare(list.contentY, list.originY);
+        compare(list.contentY, list.originY - list.topMargin);
         tryVerify(() => sentSince(before, "allMovieNames") === 1, 5000, "the names are asked for again");
     }
 
