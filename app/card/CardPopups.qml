@@ -21,8 +21,10 @@ QtObject {
     // The details overlay over the window that holds `card`, for the card's state `cardState`; the focus goes
     // back to `card` on closing if it had it and still exists.
     function showDetails(card, cardState) {
-        if (openOverlay)
+        if (openOverlay) {
+            console.debug(log, "openOverlay asked again");
             return openOverlay;
+        }
         if (!details)
             details = Qt.createComponent("MovieDetailsOverlay.qml");
         const overlay = details.createObject(card.Overlay.overlay, {
@@ -37,8 +39,10 @@ QtObject {
 
     // The full-screen view of one picture, over the window that holds `item`.
     function showFullScreen(item, source, title) {
-        if (openFullScreen)
+        if (openFullScreen) {
+            console.debug(log, "openFullScreen asked again");
             return openFullScreen;
+        }
         if (!fullScreen)
             fullScreen = Qt.createComponent("FullScreenPicture.qml");
         const view = fullScreen.createObject(item.Overlay.overlay, {
@@ -54,10 +58,18 @@ QtObject {
         this[slot] = popup;
         popup.closed.connect(() => {
             this[slot] = null;
+            console.debug(log, slot, "closed");
             popup.destroy();
         });
         popup.open();
+        console.debug(log, slot, "opened");
         return popup;
+    }
+
+    // "openOverlay opened", "openFullScreen closed": off unless the logging rules turn the category's debug lines on.
+    readonly property LoggingCategory log: LoggingCategory {
+        name: "tessarine.app.popups"
+        defaultLogLevel: LoggingCategory.Warning
     }
 
     property Component details

@@ -1,6 +1,12 @@
 #include "app/shell/movielistscreenstate.h"
 
+#include <QLoggingCategory>
+
 namespace tessarine {
+
+namespace {
+Q_LOGGING_CATEGORY(lcScreen, "tessarine.app.screen", QtInfoMsg)
+}
 
 QVariantList MovieListScreenState::tabs()
 {
@@ -28,6 +34,7 @@ void MovieListScreenState::toggleSearch()
 
 void MovieListScreenState::_onTabTapped(int index)
 {
+    qCDebug(lcScreen) << "tab" << index << "tapped";
     if (index < 0 || index >= tabCount || index == m_selectedIndex)
         return;
     m_selectedIndex = index;

@@ -1,7 +1,7 @@
 // What the end-to-end tests that drive the real binary with input share: a private Xvfb display, the program
 // on it with a browser stub first in PATH, X events through xdotool, and a browser's GET or form POST to the
 // stand-in. The offscreen platform takes no input from outside, hence a display of its own.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import https from 'node:https';
 import { tmpdir } from 'node:os';
@@ -31,8 +31,8 @@ export function until(what, condition, deadline = DEADLINE_MS) {
 }
 
 // A display of its own: Xvfb picks a free number and says which.
-export function startDisplay() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x900x24', '-nolisten', 'tcp'], {
+export function startDisplay(screenSize = '1024x900') {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${screenSize}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   return new Promise((resolve, reject) => {
@@ -48,7 +48,8 @@ export function startDisplay() {
 
 // The program on a display of its own, in a home of its own, whose browser is an `xdg-open` stub that writes
 // each address it is given as one line. `stop()` shows the program's output when `showOutput` is set.
-export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
+// `env` adds to the program's environment; `screenSize` is the display's, for windows larger than the default.
+export async function startDesktopApp(binary, homePrefix, { backend, env: extraEnv = {}, screenSize } = {}) {
   const home = mkdtempSync(join(tmpdir(), homePrefix));
   const opened = join(home, 'opened.txt');
   const stubs = join(home, 'bin');
@@ -56,7 +57,7 @@ export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
   writeFileSync(join(stubs, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
   chmodSync(join(stubs, 'xdg-open'), 0o755);
 
-  const screen = await startDisplay();
+  const screen = await startDisplay(screenSize);
   const env = { ...process.env, DISPLAY: screen.display };
   const app = spawn(binary, [], {
     env: {
@@ -69,6 +70,7 @@ export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
       XDG_DATA_HOME: join(home, 'data'),
       XDG_CURRENT_DESKTOP: '',
       ...(backend ? { QT_QUICK_BACKEND: backend } : {}),
+      ...extraEnv,
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -88,11 +90,35 @@ export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
     return window;
   };
 
+  const moveTo = ({ x, y }) => ['mousemove', '--window', appWindow(), String(x), String(y)];
+
   return {
     home,
     output,
+    pid: app.pid,
     // Coordinates are in the window's own logical pixels (the display scales nothing).
     click: ({ x, y }) => xdotool('mousemove', '--window', appWindow(), String(x), String(y), 'click', '1'),
+    // Held as long as a finger would for a long press; `holdMs` longer than the platform's press-and-hold time.
+    // Resolves once released; the stand-in, which runs in this process, goes on answering meanwhile.
+    longPress: (spot, holdMs = 1200) =>
+      new Promise((resolve, reject) =>
+        execFile(
+          'xdotool',
+          [...moveTo(spot), 'mousedown', '1', 'sleep', String(holdMs / 1000), 'mouseup', '1'],
+          { env },
+          (error) => (error ? reject(error) : resolve()),
+        ),
+      ),
+    // Wheel notches at a spot: positive `notches` scroll down.
+    wheel: (spot, notches) =>
+      xdotool(...moveTo(spot), 'click', '--repeat', String(Math.abs(notches)), notches > 0 ? '5' : '4'),
+    drag: (from, to) => xdotool(...moveTo(from), 'mousedown', '1', ...moveTo(to), 'mouseup', '1'),
+    resize: ({ width, height }) => xdotool('windowsize', '--sync', appWindow(), String(width), String(height)),
+    // The window's size as the program took it (it keeps to its minimum size and the display's).
+    size: () => {
+      const geometry = xdotool('getwindowgeometry', '--shell', appWindow()).toString();
+      return { width: Number(/WIDTH=(\d+)/.exec(geometry)[1]), height: Number(/HEIGHT=(\d+)/.exec(geometry)[1]) };
+    },
     moveMouse: ({ x, y }) => xdotool('mousemove', '--window', appWindow(), String(x), String(y)),
     openedUrls: () =>
       existsSync(opened)
@@ -106,10 +132,14 @@ export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
     key: (name) => xdotool('key', name),
     // The colours drawn in a rectangle of the window, row by row, as "#RRGGBB".
     pixels: ({ x, y, width, height }) =>
-      execFileSync('import', ['-window', appWindow(), '-crop', `${width}x${height}+${x}+${y}`, '-depth', '8', 'txt:-'], {
-        env,
-        maxBuffer: 64 * 1024 * 1024,
-      })
+      execFileSync(
+        'import',
+        ['-window', appWindow(), '-crop', `${width}x${height}+${x}+${y}`, '-depth', '8', 'txt:-'],
+        {
+          env,
+          maxBuffer: 64 * 1024 * 1024,
+        },
+      )
         .toString()
         .match(/#[0-9A-F]{6}\b/gi)
         .map((colour) => colour.toUpperCase()),
