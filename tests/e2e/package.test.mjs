@@ -13,7 +13,7 @@ import { join, relative } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { WEBP_PICTURE_PREFIX } from '../../standin/src/pictures.js';
 import { startStandin } from '../../standin/src/server.js';
-import { MOVIES_TAB, startDesktopApp, until } from './desktop.mjs';
+import { MOVIES_TAB, privateSession, startDesktopApp, until } from './desktop.mjs';
 
 const APP_ID = 'org.tessarine.Tessarine';
 const DEADLINE_MS = 90_000;
@@ -43,6 +43,7 @@ function runUntil(binary, home, done) {
       XDG_CACHE_HOME: join(home, 'cache'),
       XDG_CONFIG_HOME: join(home, 'config'),
       XDG_DATA_HOME: join(home, 'data'),
+      ...privateSession(home),
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
