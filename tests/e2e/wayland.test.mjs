@@ -5,7 +5,7 @@
 // Run by ctest with TESSARINE_BINARY and TESSARINE_E2E_PORT set.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -39,17 +39,24 @@ async function startWeston(env, socket) {
   return { window: /window id (\d+)/.exec(log)[1], stop: () => weston.kill('SIGTERM') };
 }
 
-test('the real binary runs natively on Wayland, under its application id, and walks the catalogue', async () => {
+test('the real binary runs natively on Wayland, under its application id, in its last state, and walks the catalogue', async () => {
   const binary = process.env.TESSARINE_BINARY;
   assert.ok(binary, 'TESSARINE_BINARY names the binary under test');
   const standin = await startStandin({ port: PORT });
   const home = mkdtempSync(join(tmpdir(), 'tessarine-wayland-'));
   const screen = await startDisplay();
   const env = { ...process.env, DISPLAY: screen.display, HOME: home, ...privateSession(home) };
+  // The last run left the window maximised: a Wayland window asks the compositor for that state.
+  mkdirSync(join(home, 'config', 'tessarine'), { recursive: true });
+  writeFileSync(
+    join(home, 'config', 'tessarine', 'window.conf'),
+    '[window]\ngeometry=@Rect(40 30 420 800)\nmaximized=true\n',
+  );
   let weston;
   let app;
-  // The protocol trace names the window's application id; of the rest, only the program's own lines are kept.
-  const output = { appIds: [], stderr: '' };
+  // The protocol trace names the window's application id and says when it asks to be maximised; of the rest, only
+  // the program's own lines are kept.
+  const output = { appIds: [], maximised: false, stderr: '' };
   let passed = false;
   try {
     weston = await startWeston(env, 'wayland-tessarine');
@@ -74,6 +81,7 @@ test('the real binary runs natively on Wayland, under its application id, and wa
       for (const line of lines) {
         const appId = /xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)/.exec(line);
         if (appId) output.appIds.push(appId[1]);
+        else if (/xdg_toplevel@\d+\.set_maximized\(\)/.test(line)) output.maximised = true;
         else if (!line.startsWith('[')) output.stderr += `${line}\n`;
       }
     });
@@ -82,6 +90,7 @@ test('the real binary runs natively on Wayland, under its application id, and wa
     await until('the version check', () => requests('version').length > 0);
     await until('the window', () => output.appIds.length > 0);
     assert.deepEqual(output.appIds, [APP_ID]);
+    await until('the maximised state', () => output.maximised);
     // The desktop finds the window's entry, and so its icon, by the application id.
     const entry = readFileSync(join(root, 'packaging', `${APP_ID}.desktop`), 'utf8');
     assert.match(entry, new RegExp(`^Icon=${APP_ID.replaceAll('.', '\\.')}$`, 'm'));
