@@ -12,6 +12,7 @@ struct ActivationRequest {
     QString activationToken;
     QString startupId;
 
+    // Read before the application object is made: Qt's X11 plugin takes the startup id out of the environment.
     static ActivationRequest fromEnvironment();
     static ActivationRequest fromPlatformData(const QVariantMap &platformData);
     QVariantMap platformData() const;

@@ -15,9 +15,8 @@ SingleInstance::SingleInstance(QString applicationId, QObject *parent)
 {
 }
 
-InstanceClaim SingleInstance::claimOrHandOver()
+InstanceClaim SingleInstance::claimOrHandOver(const ActivationRequest &launch)
 {
-    const ActivationRequest launch = ActivationRequest::fromEnvironment();
 #ifndef _WIN32
     auto *bus = new SessionBusClaim(m_applicationId, this);
     connect(bus, &SessionBusClaim::activationRequested, this, &SingleInstance::activationRequested);

@@ -20,8 +20,9 @@ class SingleInstance : public QObject {
 public:
     explicit SingleInstance(QString applicationId, QObject *parent = nullptr);
 
-    // What the launcher gave this launch to bring a window forward goes to the running copy with the hand-over.
-    InstanceClaim claimOrHandOver();
+    // What the launcher gave this launch to bring a window forward (`launch`) goes to the running copy with the
+    // hand-over.
+    InstanceClaim claimOrHandOver(const ActivationRequest &launch);
 
 signals:
     // Another launch came to this copy: its window is wanted in front.

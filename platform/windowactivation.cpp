@@ -17,7 +17,7 @@ void bringWindowForward(QWindow &window, const ActivationRequest &request)
         window.setWindowStates(states & ~Qt::WindowMinimized);
     window.raise();
 #ifndef _WIN32
-    if (activateX11Window(window, request.userTime()))
+    if (activateX11Window(window, request))
         return;
 #endif
     // A Wayland compositor gives the focus only with a launcher's token, which Qt's Wayland plugin takes for the next

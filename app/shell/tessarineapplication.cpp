@@ -7,6 +7,7 @@
 #include "app/shell/myappstate.h"
 #include "app/signin/signinservice.h"
 #include "platform/desktopembeddedwebview.h"
+#include "platform/activationrequest.h"
 #include "platform/diagnostics.h"
 #include "platform/memoryreturn.h"
 #include "platform/platformservices.h"
@@ -105,11 +106,12 @@ int runTessarine(
 {
     returnLargeBlocksToTheSystem();
     installDiagnosticsFilter();
+    const ActivationRequest launch = ActivationRequest::fromEnvironment();
     QGuiApplication application(argc, argv);
     nameApplication();
     // Before anything else is built: a second launch only hands itself to the copy that runs, and ends.
     SingleInstance singleInstance(applicationId);
-    switch (singleInstance.claimOrHandOver()) {
+    switch (singleInstance.claimOrHandOver(launch)) {
     case InstanceClaim::HandedOver:
         return 0;
     case InstanceClaim::Unanswered:

@@ -30,6 +30,15 @@ export function until(what, condition, deadline = DEADLINE_MS) {
   });
 }
 
+// What `ended` (a run's end) comes to if it comes within `deadline`, or 'still running'.
+export function endWithin(ended, deadline) {
+  let timer;
+  const late = new Promise((resolve) => {
+    timer = setTimeout(resolve, deadline, 'still running');
+  });
+  return Promise.race([ended, late]).finally(() => clearTimeout(timer));
+}
+
 // A display of its own: Xvfb picks a free number and says which.
 export function startDisplay() {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x900x24', '-nolisten', 'tcp'], {
@@ -135,8 +144,9 @@ export async function startDesktopSession(homePrefix, { backend, bus } = {}) {
     env,
     sessionBus,
     xdotool,
-    launch(binary) {
-      const run = launch(binary, env);
+    // `launcher` is what a launcher adds to the environment (a startup id, an activation token).
+    launch(binary, launcher = {}) {
+      const run = launch(binary, { ...env, ...launcher });
       runs.push(run);
       return run;
     },

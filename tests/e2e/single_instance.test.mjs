@@ -4,12 +4,12 @@
 // a server file left by a copy that was killed, and two launches at once among them.
 // Run by ctest with TESSARINE_BINARY and TESSARINE_E2E_PORT set.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { startStandin } from '../../standin/src/server.js';
-import { MOVIES_TAB, startDesktopSession, until } from './desktop.mjs';
+import { MOVIES_TAB, endWithin, startDesktopSession, until } from './desktop.mjs';
 
 const PORT = Number(process.env.TESSARINE_E2E_PORT);
 const APP_ID = 'org.tessarine.Tessarine';
@@ -48,15 +48,12 @@ async function theOneWindow(session) {
 
 // A launch in a session where the program already shows `window`: the launch ends at once and successfully, and the
 // window shown is still that one alone, in front, with the focus, where and as large as it was.
-async function launchAgainInto(session, window) {
+async function launchAgainInto(session, window, launcher = {}) {
   const geometry = windowGeometry(session, window);
   focusElsewhere(session);
   assert.notEqual(focusedWindow(session), window, 'the focus left the window');
-  const second = session.launch(binary);
-  const ended = await Promise.race([
-    second.ended,
-    new Promise((resolve) => setTimeout(resolve, HANDED_OVER_MS, 'still running')),
-  ]);
+  const second = session.launch(binary, launcher);
+  const ended = await endWithin(second.ended, HANDED_OVER_MS);
   assert.deepEqual(ended, { code: 0, signal: null }, `the second launch ended: ${second.output.stderr}`);
   await until('the focus back on the window', () => focusedWindow(session) === window, HANDED_OVER_MS);
   assert.deepEqual(session.shownWindows(), [window]);
@@ -126,7 +123,14 @@ describe('a second launch of the real binary', () => {
       const running = launches.find((launch) => launch !== handedOver);
       const newWindow = await theOneWindow(session);
       assert.equal(running.process.exitCode, null, 'the other launch runs on');
-      await launchAgainInto(session, newWindow);
+      // Started with a launcher's startup notification, which the running copy ends for it: a message to the root
+      // window, which the events of the root window show.
+      const rootEvents = spawn('xev', ['-root', '-event', 'property'], { env: session.env });
+      session.onStop(() => rootEvents.kill('SIGTERM'));
+      let seen = '';
+      rootEvents.stdout.setEncoding('utf8').on('data', (text) => (seen += text));
+      await launchAgainInto(session, newWindow, { DESKTOP_STARTUP_ID: 'launcher-1-e2e-tessarine-0_TIME0' });
+      await until("the startup notification's end", () => seen.includes('(_NET_STARTUP_INFO_BEGIN)'));
       passed = true;
     } finally {
       session.stop({ showOutput: !passed });

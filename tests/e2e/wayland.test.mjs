@@ -11,7 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { startStandin } from '../../standin/src/server.js';
-import { MOVIES_TAB, privateSession, startDisplay, until } from './desktop.mjs';
+import { MOVIES_TAB, endWithin, privateSession, startDisplay, until } from './desktop.mjs';
 
 const PORT = Number(process.env.TESSARINE_E2E_PORT);
 const APP_ID = 'org.tessarine.Tessarine';
@@ -60,20 +60,18 @@ test('the real binary runs natively on Wayland, under its application id, in its
   let passed = false;
   try {
     weston = await startWeston(env, 'wayland-tessarine');
-    app = spawn(binary, [], {
-      env: {
-        ...env,
-        QT_QPA_PLATFORM: undefined,
-        XDG_SESSION_TYPE: 'wayland',
-        XDG_CURRENT_DESKTOP: '',
-        WAYLAND_DISPLAY: 'wayland-tessarine',
-        WAYLAND_DEBUG: 'client',
-        XDG_CACHE_HOME: join(home, 'cache'),
-        XDG_CONFIG_HOME: join(home, 'config'),
-        XDG_DATA_HOME: join(home, 'data'),
-      },
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
+    const session = {
+      ...env,
+      QT_QPA_PLATFORM: undefined,
+      XDG_SESSION_TYPE: 'wayland',
+      XDG_CURRENT_DESKTOP: '',
+      WAYLAND_DISPLAY: 'wayland-tessarine',
+      WAYLAND_DEBUG: 'client',
+      XDG_CACHE_HOME: join(home, 'cache'),
+      XDG_CONFIG_HOME: join(home, 'config'),
+      XDG_DATA_HOME: join(home, 'data'),
+    };
+    app = spawn(binary, [], { env: session, stdio: ['ignore', 'ignore', 'pipe'] });
     let partial = '';
     app.stderr.setEncoding('utf8').on('data', (text) => {
       const lines = (partial + text).split('\n');
@@ -106,6 +104,15 @@ test('the real binary runs natively on Wayland, under its application id, in its
     await until("the first card's poster", () => requests(firstPoster).length > 0);
     click(SERIES_TAB);
     await until('the Series tab', () => requests('allSeriesNames').length > 0);
+
+    // Launched again, it hands itself to the running copy and ends, having made no window of its own.
+    const second = spawn(binary, [], { env: session, stdio: ['ignore', 'ignore', 'pipe'] });
+    let secondTrace = '';
+    second.stderr.setEncoding('utf8').on('data', (text) => (secondTrace += text));
+    const ended = await endWithin(new Promise((resolve) => second.on('exit', resolve)), 15_000);
+    second.kill('SIGTERM');
+    assert.equal(ended, 0, secondTrace.slice(-4000));
+    assert.doesNotMatch(secondTrace, /get_toplevel/);
     assert.equal(app.exitCode, null, 'the program runs on');
     passed = true;
   } finally {
