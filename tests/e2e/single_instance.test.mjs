@@ -61,11 +61,14 @@ async function launchAgainInto(session, window, launcher = {}) {
   assert.equal(second.output.stdout, '', 'the second launch started nothing of its own');
 }
 
-// The first copy still takes clicks: its Movies tab asks the catalogue for the names.
+// The first copy still takes clicks: its Movies tab asks the catalogue for the names. The tab bar shows once the
+// version check has passed, and a click before then meets none, so the click is repeated until it is answered.
 async function stillWorks(session, window) {
   const asked = namesAsked();
-  session.xdotool('mousemove', '--window', window, String(MOVIES_TAB.x), String(MOVIES_TAB.y), 'click', '1');
-  await until("the Movies tab's names", () => namesAsked() > asked);
+  await until("the Movies tab's names", () => {
+    session.xdotool('mousemove', '--window', window, String(MOVIES_TAB.x), String(MOVIES_TAB.y), 'click', '1');
+    return namesAsked() > asked;
+  });
 }
 
 describe('a second launch of the real binary', () => {
