@@ -34,6 +34,10 @@ fi
 # own, so no token of an earlier run greets, and a browser stub that records what it is handed.
 home=$(mktemp -d)
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
+# A user session of its own too: the program runs once per session, and a copy the user has open would take the launch.
+export XDG_RUNTIME_DIR=$home/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$home/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$home" >"$home/bin/xdg-open"
 chmod +x "$home/bin/xdg-open"

@@ -18,6 +18,9 @@ apt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
+  # One running copy per session (libxcb brings its window forward on X11; its tests run a session bus of their own
+  # and call it with gdbus), and Wayland: the platform plugin, and a compositor for its test.
+  dbus-daemon libglib2.0-bin libxcb1-dev qt6-wayland weston
   # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened; a family's scripts,
   # split into files of their own in the package, are merged into one file per weight (pyftmerge).
   woff2 fonttools

@@ -6,14 +6,17 @@
 #include "app/shell/fonts.h"
 #include "app/shell/myappstate.h"
 #include "app/signin/signinservice.h"
+#include "platform/activationrequest.h"
 #include "platform/desktopembeddedwebview.h"
 #include "platform/diagnostics.h"
 #include "platform/memoryreturn.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
+#include "platform/singleinstance.h"
 #include "platform/stdoutconsole.h"
 #include "platform/threadpoolfileworkrunner.h"
+#include "platform/windowactivation.h"
 #include "service/httplink.h"
 #include "store/boxstore.h"
 #ifdef _WIN32
@@ -47,12 +50,25 @@ QString folderHoldingAssets()
     return QDir::cleanPath(programDir.filePath(QStringLiteral(TESSARINE_INSTALLED_ASSETS_PARENT)));
 }
 
-// Names the program once for the desktop (its entry). The application name is the installed program's own, so the
-// user's data, cache and config folders stay where every build has kept them (the protection key among them).
+const QString applicationId = QStringLiteral("org.tessarine.Tessarine");
+
+// Names the program once for the desktop (its entry, and on Wayland the window's application id). The application
+// name is the installed program's own, so the user's data, cache and config folders stay where every build has kept
+// them (the protection key among them).
 void nameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("tessarine"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tessarine.Tessarine"));
+    QGuiApplication::setDesktopFileName(applicationId);
+}
+
+// Another launch's hand-over brings the root window forward, whichever screen it shows then.
+void bringForwardOnHandOver(SingleInstance &singleInstance, QQmlApplicationEngine &engine)
+{
+    QObject::connect(
+        &singleInstance, &SingleInstance::activationRequested, &engine, [&engine](const ActivationRequest &request) {
+            if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().value(0)))
+                bringWindowForward(*window, request);
+        });
 }
 
 // The window's icon is an SVG drawing, and the SVG renderer is something no screen of start-up needs: the icon is
@@ -90,8 +106,20 @@ int runTessarine(
 {
     returnLargeBlocksToTheSystem();
     installDiagnosticsFilter();
+    const ActivationRequest launch = ActivationRequest::fromEnvironment();
     QGuiApplication application(argc, argv);
     nameApplication();
+    // Before anything else is built: a second launch only hands itself to the copy that runs, and ends.
+    SingleInstance singleInstance(applicationId);
+    switch (singleInstance.claimOrHandOver(launch)) {
+    case InstanceClaim::HandedOver:
+        return 0;
+    case InstanceClaim::Unanswered:
+        return 1;
+    case InstanceClaim::Claimed:
+    case InstanceClaim::Unavailable:
+        break;
+    }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
@@ -147,6 +175,7 @@ int runTessarine(
     engine.addImportPath(QStringLiteral("qrc:/"));
     AppServices::provide(engine, services);
     SignInService::provide(engine, signIn);
+    bringForwardOnHandOver(singleInstance, engine);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

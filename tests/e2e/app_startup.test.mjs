@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { startStandin } from '../../standin/src/server.js';
+import { privateSession } from './desktop.mjs';
 
 const PORT = Number(process.env.TESSARINE_E2E_PORT);
 const DEADLINE_MS = 90_000;
@@ -40,6 +41,7 @@ function runApp(binary, standin, done) {
       XDG_CACHE_HOME: join(home, 'cache'),
       XDG_CONFIG_HOME: join(home, 'config'),
       XDG_DATA_HOME: join(home, 'data'),
+      ...privateSession(home),
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });

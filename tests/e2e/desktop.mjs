@@ -30,6 +30,15 @@ export function until(what, condition, deadline = DEADLINE_MS) {
   });
 }
 
+// What `ended` (a run's end) comes to if it comes within `deadline`, or 'still running'.
+export function endWithin(ended, deadline) {
+  let timer;
+  const late = new Promise((resolve) => {
+    timer = setTimeout(resolve, deadline, 'still running');
+  });
+  return Promise.race([ended, late]).finally(() => clearTimeout(timer));
+}
+
 // A display of its own: Xvfb picks a free number and says which.
 export function startDisplay(screenSize = '1024x900') {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${screenSize}x24`, '-nolisten', 'tcp'], {
@@ -46,10 +55,65 @@ export function startDisplay(screenSize = '1024x900') {
   });
 }
 
-// The program on a display of its own, in a home of its own, whose browser is an `xdg-open` stub that writes
-// each address it is given as one line. `stop()` shows the program's output when `showOutput` is set.
-// `env` adds to the program's environment; `screenSize` is the display's, for windows larger than the default.
-export async function startDesktopApp(binary, homePrefix, { backend, env: extraEnv = {}, screenSize } = {}) {
+// The environment of a user session of the test's own: a runtime folder of its own and no session bus. The program
+// runs once per user session, so each test keeps its copies apart from every other test's and from the user's own.
+export function privateSession(home) {
+  const runtime = join(home, 'runtime');
+  mkdirSync(runtime, { recursive: true, mode: 0o700 });
+  return { XDG_RUNTIME_DIR: runtime, DBUS_SESSION_BUS_ADDRESS: undefined };
+}
+
+// A session bus of the test's own, whose address `env` then carries, serving the D-Bus services in `services`. The
+// bus starts an activated service with its own environment, so it is started with the session's.
+export function startSessionBus(env, home, services = join(home, 'dbus-services')) {
+  mkdirSync(services, { recursive: true });
+  const config = join(home, 'session-bus.conf');
+  writeFileSync(
+    config,
+    `<busconfig>
+  <type>session</type>
+  <listen>unix:path=${join(home, 'bus')}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>${services}</servicedir>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+`,
+  );
+  const daemon = spawn('dbus-daemon', ['--config-file', config, '--nofork', '--print-address=1'], {
+    env,
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  return new Promise((resolve, reject) => {
+    let address = '';
+    // What the services it starts write comes after the address, and is theirs.
+    const readAddress = (text) => {
+      address += text;
+      if (!address.includes('\n')) return;
+      daemon.stdout.off('data', readAddress).resume();
+      env.DBUS_SESSION_BUS_ADDRESS = address.split('\n')[0];
+      resolve({ services, stop: () => daemon.kill('SIGTERM') });
+    };
+    daemon.stdout.setEncoding('utf8').on('data', readAddress);
+    daemon.on('error', reject);
+    daemon.on('exit', (code) => reject(new Error(`dbus-daemon exited with ${code}`)));
+  });
+}
+
+// One run of the program: its output as it comes, and its end.
+function launch(binary, env) {
+  const app = spawn(binary, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const output = { stdout: '', stderr: '', lines: () => output.stdout.split('\n').filter((l) => l !== '') };
+  app.stdout.setEncoding('utf8').on('data', (text) => (output.stdout += text));
+  app.stderr.setEncoding('utf8').on('data', (text) => (output.stderr += text));
+  const ended = new Promise((resolve) => app.on('exit', (code, signal) => resolve({ code, signal })));
+  return { process: app, output, ended };
+}
+
+// A display of its own, in a home of its own, whose browser is an `xdg-open` stub that writes each address it is
+// given as one line; `launch()` starts the program there, as often as a test wants. `bus: true` gives the session a
+// bus of its own; `env` adds to the program's environment; `screenSize` is the display's, for windows larger than the
+// default. `stop()` ends what the session started.
+export async function startDesktopSession(homePrefix, { backend, bus, env: extraEnv = {}, screenSize } = {}) {
   const home = mkdtempSync(join(tmpdir(), homePrefix));
   const opened = join(home, 'opened.txt');
   const stubs = join(home, 'bin');
@@ -58,27 +122,70 @@ export async function startDesktopApp(binary, homePrefix, { backend, env: extraE
   chmodSync(join(stubs, 'xdg-open'), 0o755);
 
   const screen = await startDisplay(screenSize);
-  const env = { ...process.env, DISPLAY: screen.display };
-  const app = spawn(binary, [], {
-    env: {
-      ...env,
-      QT_QPA_PLATFORM: 'xcb',
-      PATH: `${stubs}:${process.env.PATH}`,
-      HOME: home,
-      XDG_CACHE_HOME: join(home, 'cache'),
-      XDG_CONFIG_HOME: join(home, 'config'),
-      XDG_DATA_HOME: join(home, 'data'),
-      XDG_CURRENT_DESKTOP: '',
-      ...(backend ? { QT_QUICK_BACKEND: backend } : {}),
-      ...extraEnv,
+  const display = { DISPLAY: screen.display };
+  const env = {
+    ...process.env,
+    ...display,
+    QT_QPA_PLATFORM: 'xcb',
+    PATH: `${stubs}:${process.env.PATH}`,
+    HOME: home,
+    XDG_CACHE_HOME: join(home, 'cache'),
+    XDG_CONFIG_HOME: join(home, 'config'),
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CURRENT_DESKTOP: '',
+    ...privateSession(home),
+    ...(backend ? { QT_QUICK_BACKEND: backend } : {}),
+    ...extraEnv,
+  };
+  const sessionBus = bus ? await startSessionBus(env, home) : undefined;
+  const runs = [];
+  const cleanUps = [];
+  const xdotool = (...args) => execFileSync('xdotool', args, { env: { ...process.env, ...display } });
+  return {
+    home,
+    env,
+    sessionBus,
+    xdotool,
+    // `launcher` is what a launcher adds to the environment (a startup id, an activation token).
+    launch(binary, launcher = {}) {
+      const run = launch(binary, { ...env, ...launcher });
+      runs.push(run);
+      return run;
     },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  const output = { stdout: '', stderr: '', lines: () => output.stdout.split('\n').filter((l) => l !== '') };
-  app.stdout.setEncoding('utf8').on('data', (text) => (output.stdout += text));
-  app.stderr.setEncoding('utf8').on('data', (text) => (output.stderr += text));
+    // The program's windows shown on the display.
+    shownWindows: () => {
+      try {
+        return xdotool('search', '--onlyvisible', '--class', '^tessarine(_e2e)?$').toString().trim().split('\n');
+      } catch {
+        return []; // xdotool fails when it finds none
+      }
+    },
+    openedUrls: () =>
+      existsSync(opened)
+        ? readFileSync(opened, 'utf8')
+            .split('\n')
+            .filter((l) => l)
+        : [],
+    // What else the session is to end when it stops.
+    onStop: (cleanUp) => cleanUps.push(cleanUp),
+    stop({ showOutput = false } = {}) {
+      for (const run of runs) run.process.kill('SIGTERM');
+      for (const cleanUp of cleanUps) cleanUp();
+      sessionBus?.stop();
+      screen.stop();
+      rmSync(home, { recursive: true, force: true });
+      if (showOutput)
+        for (const [index, run] of runs.entries())
+          process.stderr.write(`--- run ${index}: stdout ---\n${run.output.stdout}\n--- stderr ---\n${run.output.stderr}\n`);
+    },
+  };
+}
 
-  const xdotool = (...args) => execFileSync('xdotool', args, { env });
+// The program on a display of its own (see startDesktopSession), with what a test does in its window.
+export async function startDesktopApp(binary, homePrefix, options = {}) {
+  const session = await startDesktopSession(homePrefix, options);
+  const { output, process: app } = session.launch(binary);
+  const { xdotool, env } = session;
   let window;
   // The window of this test's own binary, looked for once it is needed, when the program has drawn it.
   const appWindow = () => {
@@ -93,7 +200,7 @@ export async function startDesktopApp(binary, homePrefix, { backend, env: extraE
   const moveTo = ({ x, y }) => ['mousemove', '--window', appWindow(), String(x), String(y)];
 
   return {
-    home,
+    home: session.home,
     output,
     pid: app.pid,
     // Coordinates are in the window's own logical pixels (the display scales nothing).
@@ -120,26 +227,17 @@ export async function startDesktopApp(binary, homePrefix, { backend, env: extraE
       return { width: Number(/WIDTH=(\d+)/.exec(geometry)[1]), height: Number(/HEIGHT=(\d+)/.exec(geometry)[1]) };
     },
     moveMouse: ({ x, y }) => xdotool('mousemove', '--window', appWindow(), String(x), String(y)),
-    openedUrls: () =>
-      existsSync(opened)
-        ? readFileSync(opened, 'utf8')
-            .split('\n')
-            .filter((l) => l)
-        : [],
+    openedUrls: session.openedUrls,
     screenshot: (file) => execFileSync('import', ['-window', appWindow(), file], { env }),
     // The keyboard's input goes to the program's window, as a window manager gives it to the window in front.
     focus: () => xdotool('windowfocus', '--sync', appWindow()),
     key: (name) => xdotool('key', name),
     // The colours drawn in a rectangle of the window, row by row, as "#RRGGBB".
     pixels: ({ x, y, width, height }) =>
-      execFileSync(
-        'import',
-        ['-window', appWindow(), '-crop', `${width}x${height}+${x}+${y}`, '-depth', '8', 'txt:-'],
-        {
-          env,
-          maxBuffer: 64 * 1024 * 1024,
-        },
-      )
+      execFileSync('import', ['-window', appWindow(), '-crop', `${width}x${height}+${x}+${y}`, '-depth', '8', 'txt:-'], {
+        env,
+        maxBuffer: 64 * 1024 * 1024,
+      })
         .toString()
         .match(/#[0-9A-F]{6}\b/gi)
         .map((colour) => colour.toUpperCase()),
@@ -149,12 +247,7 @@ export async function startDesktopApp(binary, homePrefix, { backend, env: extraE
         .toString()
         .match(/#[0-9A-F]{6}\b/i)[0]
         .toUpperCase(),
-    stop({ showOutput = false } = {}) {
-      app.kill('SIGTERM');
-      screen.stop();
-      rmSync(home, { recursive: true, force: true });
-      if (showOutput) process.stderr.write(`--- stdout ---\n${output.stdout}\n--- stderr ---\n${output.stderr}\n`);
-    },
+    stop: (options) => session.stop(options),
   };
 }
 

@@ -7,13 +7,13 @@
 // Run by ctest with CPACK, TESSARINE_BUILD_DIR and TESSARINE_E2E_PORT set.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { WEBP_PICTURE_PREFIX } from '../../standin/src/pictures.js';
 import { startStandin } from '../../standin/src/server.js';
-import { MOVIES_TAB, startDesktopApp, until } from './desktop.mjs';
+import { MOVIES_TAB, privateSession, startDesktopApp, until } from './desktop.mjs';
 
 const APP_ID = 'org.tessarine.Tessarine';
 const DEADLINE_MS = 90_000;
@@ -43,6 +43,7 @@ function runUntil(binary, home, done) {
       XDG_CACHE_HOME: join(home, 'cache'),
       XDG_CONFIG_HOME: join(home, 'config'),
       XDG_DATA_HOME: join(home, 'data'),
+      ...privateSession(home),
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -99,6 +100,7 @@ describe('the Debian package', () => {
       'usr/bin/tessarine',
       `usr/share/applications/${APP_ID}.desktop`,
       `usr/share/metainfo/${APP_ID}.metainfo.xml`,
+      `usr/share/dbus-1/services/${APP_ID}.service`,
       `usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg`,
       ...[16, 24, 32, 48, 64, 128, 256, 512].map((size) => `usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png`),
     ];
@@ -111,6 +113,14 @@ describe('the Debian package', () => {
     const packaged = filesUnder(join(root, 'usr', 'share', 'tessarine', 'assets'));
     assert.deepEqual(packaged.sort(), built.sort());
     assert.ok(built.includes('icons/LICENSE') && built.filter((f) => /^fonts\/[^/]+\/LICENSE$/.test(f)).length === 4);
+  });
+
+  // A launcher activates the entry over D-Bus, and the bus starts the installed program for it under the same name.
+  test('its desktop entry is D-Bus activatable, by the service the session bus starts the program with', () => {
+    const entry = readFileSync(join(root, `usr/share/applications/${APP_ID}.desktop`), 'utf8');
+    assert.match(entry, /^DBusActivatable=true$/m);
+    const service = readFileSync(join(root, `usr/share/dbus-1/services/${APP_ID}.service`), 'utf8');
+    assert.equal(service, `[D-BUS Service]\nName=${APP_ID}\nExec=/usr/bin/tessarine\n`);
   });
 
   test('its desktop entry and metainfo pass the freedesktop and AppStream validators', () => {

@@ -1,0 +1,148 @@
+#include "platform/activationrequest.h"
+#include "platform/localsocketclaim.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace tessarine;
+
+namespace {
+
+const QString applicationId = QStringLiteral("org.tessarine.Tessarine");
+
+// Runs `work` on a thread of its own, since a launch waits for the running copy's answer, which this thread's event
+// loop gives; the test's event loop spins meanwhile until the thread is done.
+void onOtherThread(const std::function<void()> &work)
+{
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 20'000);
+}
+
+InstanceClaim launchedIn(const QString &folder, const ActivationRequest &launch)
+{
+    InstanceClaim claim = InstanceClaim::Unavailable;
+    onOtherThread([&] { claim = LocalSocketClaim(applicationId, folder).claimOrHandOver(launch); });
+    return claim;
+}
+
+// What a file at `path` is after a process that listened there was killed: a socket nothing answers on.
+void leaveServerFileAt(const QString &path)
+{
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = path.toLocal8Bit();
+    std::copy(name.begin(), name.end(), address.sun_path);
+    QCOMPARE(::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(descriptor);
+    QVERIFY(QFileInfo(path).exists());
+}
+
+} // namespace
+
+class LocalSocketClaimTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aSecondLaunchHandsItsActivationToTheRunningCopy()
+    {
+        QTemporaryDir folder;
+        LocalSocketClaim running(applicationId, folder.path());
+        QSignalSpy activations(&running, &LocalSocketClaim::activationRequested);
+        QCOMPARE(running.claimOrHandOver({}), InstanceClaim::Claimed);
+
+        const ActivationRequest launch { QStringLiteral("token with spaces\nand a line"), QStringLiteral("id_TIME42") };
+        QCOMPARE(launchedIn(folder.path(), launch), InstanceClaim::HandedOver);
+        QTRY_COMPARE(activations.size(), 1);
+        const auto request = activations.at(0).at(0).value<ActivationRequest>();
+        QCOMPARE(request.activationToken, launch.activationToken);
+        QCOMPARE(request.startupId, launch.startupId);
+
+        QCOMPARE(launchedIn(folder.path(), {}), InstanceClaim::HandedOver);
+        QTRY_COMPARE(activations.size(), 2);
+    }
+
+    void aServerFileLeftByAKilledCopyIsTakenOver()
+    {
+        QTemporaryDir folder;
+        LocalSocketClaim claim(applicationId, folder.path());
+        leaveServerFileAt(claim.serverName());
+        QCOMPARE(claim.claimOrHandOver({}), InstanceClaim::Claimed);
+        QCOMPARE(launchedIn(folder.path(), {}), InstanceClaim::HandedOver);
+    }
+
+    void aLaunchFindingNoCopyClaimsTheSessionItself()
+    {
+        QTemporaryDir folder;
+        LocalSocketClaim claim(applicationId, folder.path());
+        QCOMPARE(claim.claimOrHandOver({}), InstanceClaim::Claimed);
+        // Only the server is left: the lock is the looking launch's, for as long as it looks.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::System | QDir::Files), QStringList { applicationId });
+    }
+
+    void requestsThatAreNotAnActivationAreCutOff_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("another verb") << QByteArray("quit\n");
+        QTest::newRow("one field") << QByteArray("activate dG9rZW4=\n");
+        QTest::newRow("not Base64") << QByteArray("activate *** ***\n");
+        QTest::newRow("no end of line, too long") << QByteArray(8192, 'a');
+    }
+
+    void requestsThatAreNotAnActivationAreCutOff()
+    {
+        QFETCH(QByteArray, request);
+        QTemporaryDir folder;
+        LocalSocketClaim running(applicationId, folder.path());
+        QSignalSpy activations(&running, &LocalSocketClaim::activationRequested);
+        QCOMPARE(running.claimOrHandOver({}), InstanceClaim::Claimed);
+
+        bool cutOff = false;
+        QByteArray answer;
+        onOtherThread([&] {
+            QLocalSocket peer;
+            peer.connectToServer(running.serverName());
+            if (!peer.waitForConnected(10'000))
+                return;
+            peer.write(request);
+            cutOff = peer.waitForDisconnected(10'000);
+            answer = peer.readAll();
+        });
+        QVERIFY(cutOff);
+        QCOMPARE(answer, QByteArray());
+        QCOMPARE(activations.size(), 0);
+    }
+
+    void theStartupIdGivesTheClickTime_data()
+    {
+        QTest::addColumn<QString>("startupId");
+        QTest::addColumn<quint32>("userTime");
+        QTest::newRow("none") << QString() << 0U;
+        QTest::newRow("a launcher's") << QStringLiteral("launcher-1234-host-tessarine-0_TIME98765") << 98765U;
+        QTest::newRow("no time") << QStringLiteral("launcher-1234") << 0U;
+        QTest::newRow("beyond 32 bits") << QStringLiteral("x_TIME4294967296") << 0U;
+        QTest::newRow("not at the end") << QStringLiteral("x_TIME12-more") << 0U;
+    }
+
+    void theStartupIdGivesTheClickTime()
+    {
+        QFETCH(QString, startupId);
+        QFETCH(quint32, userTime);
+        const ActivationRequest request { QString(), startupId };
+        QCOMPARE(request.userTime(), userTime);
+    }
+};
+
+QTEST_GUILESS_MAIN(LocalSocketClaimTest)
+#include "tst_localsocketclaim.moc"
