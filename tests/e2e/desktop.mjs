@@ -176,7 +176,9 @@ export async function startDesktopSession(homePrefix, { backend, bus, env: extra
       rmSync(home, { recursive: true, force: true });
       if (showOutput)
         for (const [index, run] of runs.entries())
-          process.stderr.write(`--- run ${index}: stdout ---\n${run.output.stdout}\n--- stderr ---\n${run.output.stderr}\n`);
+          process.stderr.write(
+            `--- run ${index}: stdout ---\n${run.output.stdout}\n--- stderr ---\n${run.output.stderr}\n`,
+          );
     },
   };
 }
@@ -234,10 +236,14 @@ export async function startDesktopApp(binary, homePrefix, options = {}) {
     key: (name) => xdotool('key', name),
     // The colours drawn in a rectangle of the window, row by row, as "#RRGGBB".
     pixels: ({ x, y, width, height }) =>
-      execFileSync('import', ['-window', appWindow(), '-crop', `${width}x${height}+${x}+${y}`, '-depth', '8', 'txt:-'], {
-        env,
-        maxBuffer: 64 * 1024 * 1024,
-      })
+      execFileSync(
+        'import',
+        ['-window', appWindow(), '-crop', `${width}x${height}+${x}+${y}`, '-depth', '8', 'txt:-'],
+        {
+          env,
+          maxBuffer: 64 * 1024 * 1024,
+        },
+      )
         .toString()
         .match(/#[0-9A-F]{6}\b/gi)
         .map((colour) => colour.toUpperCase()),
