@@ -18,7 +18,9 @@ Popup {
     dim: true
     // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
     focus: true
-    onOpened: forceActiveFocus()
+    // On the picture, which a screen reader names, rather than on the unnamed dialog around it.
+    onOpened: contentItem.forceActiveFocus()
+    Accessible.name: "Poster of " + title
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     background: null

@@ -29,6 +29,7 @@ Popup {
     height: parent ? parent.height : 0
     modal: true
     dim: true
+    Accessible.name: title
     // A modal popup hears Escape only with the focus, which a popup closing beneath could otherwise take.
     focus: true
     onOpened: contentItem.forceActiveFocus()
