@@ -63,12 +63,21 @@ Column {
         Repeater {
             model: cardState.episodes
 
+            // Load More, or the spinner of its pause, had the focus: it goes on to the first episode the pause revealed.
+            onItemAdded: (index, item) => {
+                if (moreControl.activeFocus)
+                    item.forceActiveFocus(Qt.OtherFocusReason);
+            }
+
             Episode {
                 width: parent.width
             }
         }
 
+        // A focus scope: the spinner takes over the focus Load More had, until the new episodes come.
         Loader {
+            id: moreControl
+
             anchors.horizontalCenter: parent.horizontalCenter
             active: cardState._isExpanded && cardState.moreRemain
             sourceComponent: cardState._isLoadingMore ? pauseSpinner : loadMoreButton
@@ -83,6 +92,7 @@ Column {
 
         LoadingSpinner {
             objectName: "loadMoreSpinner"
+            focus: true
             running: true
         }
     }
@@ -92,6 +102,7 @@ Column {
 
         RaisedButton {
             objectName: "loadMore"
+            focus: true
             text: "Load More"
             onClicked: cardState._loadMoreChildren()
         }
