@@ -18,6 +18,8 @@ apt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
+  # The accessibility test: a private session bus with the accessibility bus in it, read as a screen reader does.
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened; a family's scripts,
   # split into files of their own in the package, are merged into one file per weight (pyftmerge).
   woff2 fonttools

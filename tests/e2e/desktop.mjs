@@ -47,9 +47,14 @@ export function startDisplay() {
 }
 
 // The program on a display of its own, in a home of its own, whose browser is an `xdg-open` stub that writes
-// each address it is given as one line. `stop()` shows the program's output when `showOutput` is set.
-export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
+// each address it is given as one line. `stop()` shows the program's output when `showOutput` is set. `env` adds to
+// the program's environment; `files` are written into the home first, by their paths inside it.
+export async function startDesktopApp(binary, homePrefix, { backend, env: extraEnv = {}, files = {} } = {}) {
   const home = mkdtempSync(join(tmpdir(), homePrefix));
+  for (const [path, text] of Object.entries(files)) {
+    mkdirSync(dirname(join(home, path)), { recursive: true });
+    writeFileSync(join(home, path), text);
+  }
   const opened = join(home, 'opened.txt');
   const stubs = join(home, 'bin');
   mkdirSync(stubs);
@@ -69,6 +74,7 @@ export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
       XDG_DATA_HOME: join(home, 'data'),
       XDG_CURRENT_DESKTOP: '',
       ...(backend ? { QT_QUICK_BACKEND: backend } : {}),
+      ...extraEnv,
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -91,6 +97,7 @@ export async function startDesktopApp(binary, homePrefix, { backend } = {}) {
   return {
     home,
     output,
+    pid: app.pid,
     // Coordinates are in the window's own logical pixels (the display scales nothing).
     click: ({ x, y }) => xdotool('mousemove', '--window', appWindow(), String(x), String(y), 'click', '1'),
     moveMouse: ({ x, y }) => xdotool('mousemove', '--window', appWindow(), String(x), String(y)),
