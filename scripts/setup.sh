@@ -19,8 +19,9 @@ apt_packages=(
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
   # One running copy per session (libxcb brings its window forward on X11; its tests run a session bus of their own
-  # and call it with gdbus), and Wayland: the platform plugin, and a compositor for its test.
-  dbus-daemon libglib2.0-bin libxcb1-dev qt6-wayland weston
+  # and call it with gdbus), and Wayland: the platform plugin, and a compositor for its test. The accessibility test:
+  # a private session bus with the accessibility bus in it, read as a screen reader does.
+  dbus-daemon libglib2.0-bin libxcb1-dev qt6-wayland weston at-spi2-core python3-gi gir1.2-atspi-2.0
   # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened; a family's scripts,
   # split into files of their own in the package, are merged into one file per weight (pyftmerge).
   woff2 fonttools

@@ -59,7 +59,9 @@ Item {
 
             objectName: "reportButton"
             text: actionRow.cardState._reported ? "Reported" : "Report"
-            enabled: !actionRow.cardState._reported
+            // A report that succeeds while the button has the focus leaves it there, so that a screen reader hears
+            // "Reported"; a press then does nothing, as on any reported card. Disabled once the focus moves on.
+            enabled: !actionRow.cardState._reported || activeFocus
             color: actionRow.cardState._reported ? Material.color(Material.Grey, Material.Shade500)
                                                  : Material.color(Material.Red, Material.Shade500)
             labelColor: "white"

@@ -13,7 +13,9 @@ ModalPopup {
     property string title
 
     anchors.centerIn: parent
-    onOpened: forceActiveFocus()
+    // On the picture, which a screen reader names, rather than on the unnamed dialog around it.
+    onOpened: contentItem.forceActiveFocus()
+    Accessible.name: "Poster of " + title
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     background: null

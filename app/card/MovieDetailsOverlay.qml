@@ -24,6 +24,7 @@ ModalPopup {
     y: 0
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
+    Accessible.name: title
     onOpened: contentItem.forceActiveFocus()
     onClosed: {
         if (returnFocusTo)

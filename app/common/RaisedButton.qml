@@ -31,6 +31,11 @@ Button {
     // Space presses a button on every desktop; Enter does too here, as it does on a card.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    // Qt 6.4's button offers a screen reader the Press action and ignores it: here it does what a click does.
+    Accessible.onPressAction: {
+        if (button.enabled)
+            button.clicked();
+    }
 
     contentItem: PlainText {
         text: button.text

@@ -5,7 +5,7 @@ import Tessarine
 // One picture from the network: at its natural size scaled down to `space`, its corners rounded by
 // `radius`, the loading indicator in its place while it travels and the error icon if it cannot come.
 // Taps and long presses are left to whoever holds the element.
-Item {
+FocusScope {
     id: element
 
     property url source
@@ -27,6 +27,8 @@ Item {
 
         objectName: "picture"
         anchors.fill: parent
+        // The focus the element is given is the picture's, which a screen reader names.
+        focus: true
         radius: element.radius
         source: element.source
         Accessible.role: Accessible.Graphic

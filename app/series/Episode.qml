@@ -2,8 +2,8 @@ import QtQuick
 import Tessarine
 
 // One episode of an open series card: a spinner while its outcome is loading, then its error, "Movie data
-// not available." or its card.
-Item {
+// not available." or its card. The focus it is given goes to what it shows.
+FocusScope {
     id: episode
 
     required property string name
@@ -20,6 +20,7 @@ Item {
         id: content
 
         width: parent.width
+        focus: true
         sourceComponent: {
             switch (episodeState.content) {
             case QueryBoundState.LoadingContent:
@@ -42,6 +43,7 @@ Item {
 
         LoadingSpinner {
             objectName: "episodeSpinner"
+            focus: true
             running: true
         }
     }
@@ -51,6 +53,7 @@ Item {
 
         PlainLabel {
             objectName: "episodeError"
+            focus: true
             text: episodeState.errorText
             wrapMode: Text.Wrap
         }
@@ -61,6 +64,7 @@ Item {
 
         PlainLabel {
             objectName: "episodeUnavailable"
+            focus: true
             text: "Movie data not available."
         }
     }
@@ -70,6 +74,7 @@ Item {
 
         MovieDetailsWidget {
             objectName: "movieCard"
+            focus: true
             movieRecord: episodeState.record
         }
     }

@@ -64,12 +64,21 @@ Column {
         Repeater {
             model: cardState.episodes
 
+            // Load More, or the spinner of its pause, had the focus: it goes on to the first episode the pause revealed.
+            onItemAdded: (index, item) => {
+                if (moreControl.activeFocus)
+                    item.forceActiveFocus(Qt.OtherFocusReason);
+            }
+
             Episode {
                 width: parent.width
             }
         }
 
+        // A focus scope: the spinner takes over the focus Load More had, until the new episodes come.
         Loader {
+            id: moreControl
+
             anchors.horizontalCenter: parent.horizontalCenter
             active: cardState._isExpanded && cardState.moreRemain
             // An inactive loader keeps the size of what it last held; the column leaves out only what is hidden.
@@ -86,6 +95,7 @@ Column {
 
         LoadingSpinner {
             objectName: "loadMoreSpinner"
+            focus: true
             running: true
         }
     }
@@ -95,6 +105,7 @@ Column {
 
         RaisedButton {
             objectName: "loadMore"
+            focus: true
             text: "Load More"
             onClicked: cardState._loadMoreChildren()
         }

@@ -17,6 +17,8 @@ Page {
     readonly property alias screenState: screenState
     readonly property alias body: body
 
+    // Names the page for a screen reader, which is told of it when the focus falls to it.
+    title: "Tessarine"
     background: null
     Keys.onEscapePressed: event => {
         event.accepted = screenState._isSearching;
@@ -64,49 +66,29 @@ Page {
             // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
             // "pragma ComponentBehavior: Bound" tells it otherwise).
             // qmllint disable unqualified
-            TabButton {
-                id: tabButton
-
+            NavigationTab {
                 required property var modelData
                 required property int index
 
                 objectName: "tab" + modelData.label
                 text: modelData.label
-                display: AbstractButton.TextUnderIcon
-                font.capitalization: Font.MixedCase
                 icon.source: AppServices.asset(modelData.icon)
-                icon.color: "white"
-                // Named by its label also for a screen reader that starts after the tab was made.
-                Accessible.name: text
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: screenState._onTabTapped(index)
-
-                SoftwareRendererFeedback {
-                    control: tabButton
-                }
             }
             // qmllint enable unqualified
         }
     }
 
     header: AppBar {
-        title: "Tessarine"
+        title: screen.title
 
-        ToolButton {
+        AppBarAction {
             id: searchButton
 
             objectName: "searchButton"
             icon.source: AppServices.asset("assets/icons/search.png")
-            icon.color: "white"
             Accessible.name: "Search"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: screenState.toggleSearch()
-
-            SoftwareRendererFeedback {
-                control: searchButton
-            }
         }
     }
 }

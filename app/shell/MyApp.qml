@@ -19,7 +19,8 @@ ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 560
     visible: true
-    title: (body.item as AppFrame)?.title ?? ""
+    // Both applications are titled alike; the window is so from the start, while the version check is held too.
+    title: (body.item as AppFrame)?.title ?? "Tessarine"
     // Qt 6.4 describes no type for a QLocale property to qmllint.
     locale: Qt.locale("en_US") // qmllint disable type
     Material.theme: Material.Dark

@@ -12,11 +12,15 @@ AppFrame {
     Material.accent: Material.Blue
 
     Page {
+        id: page
+
         anchors.fill: parent
+        // Names the page for a screen reader, which is told of it when the focus falls to it.
+        title: "App Outdated"
         background: null
 
         header: AppBar {
-            title: "App Outdated"
+            title: page.title
         }
 
         Column {

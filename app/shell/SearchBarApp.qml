@@ -19,6 +19,9 @@ Item {
         id: searchState
     }
 
+    // Opening search puts the focus in the field, so that typing goes there at once.
+    Component.onCompleted: field.forceActiveFocus()
+
     // Moves the focus to row `index` of the open view, in the rows' order: before the first row lies the
     // field, and past the last one whatever follows the field, the view closing behind the focus.
     function focusRow(index) {
@@ -126,6 +129,7 @@ Item {
         width: bar.width
         padding: 0
         closePolicy: Popup.CloseOnPressOutsideParent | Popup.CloseOnEscape
+        Accessible.name: "Search suggestions"
         // A view closed while one of its rows had the focus gives it back to the field.
         onAboutToHide: returnFocus = activeFocus
         onClosed: {
@@ -156,6 +160,8 @@ Item {
                 Accessible.name: text
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
+                // A screen reader's Press chooses the row as a click does; Qt 6.4's row offers none by itself.
+                Accessible.onPressAction: clicked()
                 Keys.onTabPressed: searchBarApp.focusRow(index + 1)
                 Keys.onBacktabPressed: searchBarApp.focusRow(index - 1)
                 // The arrows move as in any search view: Up from the first row back to the field, Down no further

@@ -112,9 +112,16 @@ function launch(binary, env) {
 // A display of its own, in a home of its own, whose browser is an `xdg-open` stub that writes each address it is
 // given as one line; `launch()` starts the program there, as often as a test wants. `bus: true` gives the session a
 // bus of its own; `env` adds to the program's environment; `screenSize` is the display's, for windows larger than the
-// default. `stop()` ends what the session started.
-export async function startDesktopSession(homePrefix, { backend, bus, env: extraEnv = {}, screenSize } = {}) {
+// default; `files` are written into the home first, by their paths inside it. `stop()` ends what the session started.
+export async function startDesktopSession(
+  homePrefix,
+  { backend, bus, env: extraEnv = {}, screenSize, files = {} } = {},
+) {
   const home = mkdtempSync(join(tmpdir(), homePrefix));
+  for (const [path, text] of Object.entries(files)) {
+    mkdirSync(dirname(join(home, path)), { recursive: true });
+    writeFileSync(join(home, path), text);
+  }
   const opened = join(home, 'opened.txt');
   const stubs = join(home, 'bin');
   mkdirSync(stubs);

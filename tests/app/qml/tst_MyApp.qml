@@ -37,7 +37,8 @@ TestCase {
 
     function test_theBuiltInVersionOpensTheCatalogue() {
         const window = started(200, '{"data":{"__typename":"Query","version":"v3.0.0"}}');
-        compare(window.title, "", "no frame while the check is pending");
+        compare(window.title, "Tessarine", "titled while the check is pending");
+        verify(!findChild(window.contentItem, "tabSystem"), "no frame while the check is pending");
         tryVerify(() => findChild(window.contentItem, "tabSystem") !== null, 5000);
         compare(window.title, "Tessarine");
         verify(findChild(window.contentItem, "systemView"));
