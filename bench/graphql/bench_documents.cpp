@@ -21,6 +21,7 @@ const std::vector<std::string> &documents()
 {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> read;
+        read.reserve(tessarine::allWireDocuments.size());
         for (const tessarine::WireDocument document : tessarine::allWireDocuments)
             read.push_back(tessarine::wireDocumentText(document).toStdString());
         return read;

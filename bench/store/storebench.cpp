@@ -171,7 +171,7 @@ void reportDistinctKeys(const Sizes &sizes)
             = Alternation::run({ [&] { return timeOpen(data); }, [&] { return timeReadAndCrc(data); } }, roundCount);
         Spread perFrame = rounds.of(0);
         for (double *figure : { &perFrame.median, &perFrame.lowest, &perFrame.highest })
-            *figure *= 1e6 / frames;
+            *figure *= 1e6 / double(frames);
         std::printf("  %9zu frames (%6.1f MB, %2zu rounds)   %s ns per frame   ratio to read + CRC-32 %s\n", frames,
             data.megabytes(), roundCount, describe(perFrame, 0).c_str(), describe(rounds.ratio(0, 1)).c_str());
         perFrameMedians.push_back(perFrame.median);
