@@ -4,8 +4,10 @@
 set(TESSARINE_ASSETS_OUTPUT "${CMAKE_BINARY_DIR}/app")
 set(TESSARINE_INSTALLED_ASSETS_PARENT "${CMAKE_INSTALL_DATADIR}/tessarine")
 set(vendor "${PROJECT_SOURCE_DIR}/assets/vendor/node_modules")
-if(NOT EXISTS "${vendor}/@expo-google-fonts/merriweather/package.json")
-    message(FATAL_ERROR "Fonts and icons are missing: run scripts/setup.sh first (it installs assets/vendor)")
+# The stamp that only a finished install leaves: a folder that an interrupted one left does not count.
+if(NOT EXISTS "${vendor}/.installed")
+    message(FATAL_ERROR "Fonts and icons are missing or half installed: run scripts/setup.sh first (it installs "
+                        "assets/vendor)")
 endif()
 
 set(asset_pairs "")

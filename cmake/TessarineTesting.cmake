@@ -1,34 +1,67 @@
+# Every ctest entry is named <area>.<subject>[.<part>][.<variant>]: the area is the folder under tests/ (or bench)
+# that registers it, the subject the test's own name without "tst_", "fuzz_", the area and "_test"/"_fuzzer"; a QML
+# test has one entry per file (its name without "tst_") and render backend (default, software); a fuzzer's variant
+# is "fuzz". So `ctest -R '^app\.'` runs the app's tests and `ctest -R '^app\.views\.Login\.'` one QML file.
+# tessarine_test_name(<out var> <name> [<part>...]) makes such a name where the test is registered.
+function(tessarine_test_name out name)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX REPLACE "^tests/" "" folder "${folder}")
+    string(REGEX REPLACE "/.*" "" area "${folder}")
+    string(REGEX REPLACE "^(tst_|fuzz_)" "" subject "${name}")
+    string(REGEX REPLACE "(_test|_fuzzer)$" "" subject "${subject}")
+    string(REGEX REPLACE "^${area}_(.)" "\\1" subject "${subject}")
+    string(JOIN "." joined "${area}" "${subject}" ${ARGN})
+    set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
+
 # tessarine_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QML_TESTS <dir>] [ENVIRONMENT <k=v...>]
 #                    [LABELS <labels...>] [TIMEOUT <seconds>] [SOFTWARE_RENDERER_TOO])
-# Every test runs under ctest with the offscreen platform, so no display is needed. SOFTWARE_RENDERER_TOO runs the
-# same binary a second time as <name>_software on Qt Quick's software renderer, which machines without a usable GPU
-# get and which skips some effects.
+# Every test runs under ctest with the offscreen platform, so no display is needed. With QML_TESTS, each tst_*.qml
+# file of the folder is an entry of its own. SOFTWARE_RENDERER_TOO runs each entry a second time on Qt Quick's
+# software renderer, which machines without a usable GPU get and which skips some effects.
 function(tessarine_add_test name)
     cmake_parse_arguments(arg "SOFTWARE_RENDERER_TOO" "QML_TESTS;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;ARGS" ${ARGN})
     qt_add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
-    set(args ${arg_ARGS})
+    set(parts "")
     if(arg_QML_TESTS)
         target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${arg_QML_TESTS}")
-        list(APPEND args -input "${arg_QML_TESTS}")
+        file(GLOB qml_files CONFIGURE_DEPENDS "${arg_QML_TESTS}/tst_*.qml")
+        foreach(qml_file IN LISTS qml_files)
+            get_filename_component(part "${qml_file}" NAME_WE)
+            string(REGEX REPLACE "^tst_" "" part "${part}")
+            list(APPEND parts "${part}")
+        endforeach()
+    else()
+        set(parts "-")
     endif()
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 300)
     endif()
     set(environment "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${arg_ENVIRONMENT}")
-    set(variants "${name}|")
+    set(variants "|")
     if(arg_SOFTWARE_RENDERER_TOO)
-        list(APPEND variants "${name}_software|QT_QUICK_BACKEND=software")
+        set(variants "default|" "software|QT_QUICK_BACKEND=software")
     endif()
-    foreach(variant IN LISTS variants)
-        string(REPLACE "|" ";" parts "${variant}")
-        list(GET parts 0 test_name)
-        list(GET parts 1 backend)
-        add_test(NAME ${test_name} COMMAND ${name} ${args})
-        set_tests_properties(${test_name} PROPERTIES
-            TIMEOUT ${arg_TIMEOUT}
-            LABELS "${arg_LABELS}"
-            ENVIRONMENT "${environment};${backend}")
+    foreach(part IN LISTS parts)
+        set(args ${arg_ARGS})
+        if(part STREQUAL "-")
+            set(part "")
+        else()
+            list(APPEND args -input "${arg_QML_TESTS}/tst_${part}.qml")
+        endif()
+        foreach(variant_and_backend IN LISTS variants)
+            string(FIND "${variant_and_backend}" "|" bar)
+            string(SUBSTRING "${variant_and_backend}" 0 ${bar} variant)
+            math(EXPR after "${bar} + 1")
+            string(SUBSTRING "${variant_and_backend}" ${after} -1 backend)
+            tessarine_test_name(test_name ${name} ${part} ${variant})
+            add_test(NAME ${test_name} COMMAND ${name} ${args})
+            set_tests_properties(${test_name} PROPERTIES
+                TIMEOUT ${arg_TIMEOUT}
+                LABELS "${arg_LABELS}"
+                ENVIRONMENT "${environment};${backend}")
+        endforeach()
     endforeach()
 endfunction()
 
@@ -49,10 +82,11 @@ function(tessarine_add_fuzzer name)
         list(APPEND corpus "${arg_CORPUS}")
     endif()
     # Inputs up to 1 MiB: libFuzzer's own default of 4,096 bytes never reaches the size limits.
-    add_test(NAME ${name} COMMAND ${name} -max_total_time=${arg_SECONDS} -timeout=10 -rss_limit_mb=4096
+    tessarine_test_name(test_name ${name} fuzz)
+    add_test(NAME ${test_name} COMMAND ${name} -max_total_time=${arg_SECONDS} -timeout=10 -rss_limit_mb=4096
         -max_len=1048576 ${corpus})
     math(EXPR timeout "${arg_SECONDS} * 4 + 60")
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS fuzz)
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT ${timeout} LABELS fuzz)
 endfunction()
 
 # tessarine_add_benchmark(<name> SOURCES <files...> LIBRARIES <targets...>)
@@ -61,6 +95,22 @@ function(tessarine_add_benchmark name)
     cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
     qt_add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} benchmark::benchmark)
+endfunction()
+
+# tessarine_add_benchmark_check(<name> SCRIPT <script> [TIMEOUT <seconds>])
+# The benchmark's smallest case as a ctest entry: its script run on this build's binaries (BENCH_BUILD) at its
+# smallest (BENCH_QUICK=1). It fails when the benchmark fails or measures nothing, never on a goal missed.
+function(tessarine_add_benchmark_check name)
+    cmake_parse_arguments(arg "" "SCRIPT;TIMEOUT" "" ${ARGN})
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 300)
+    endif()
+    tessarine_test_name(test_name ${name})
+    add_test(NAME ${test_name} COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT}")
+    set_tests_properties(${test_name} PROPERTIES
+        TIMEOUT ${arg_TIMEOUT}
+        LABELS bench
+        ENVIRONMENT "BENCH_BUILD=${CMAKE_BINARY_DIR};BENCH_QUICK=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 # tessarine_add_gtest(<name> SOURCES <files...> LIBRARIES <targets...> [TIMEOUT <seconds>])
@@ -72,14 +122,15 @@ function(tessarine_add_gtest name)
     tessarine_find_gtest()
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
-    add_test(NAME ${name} COMMAND ${name})
+    tessarine_test_name(test_name ${name})
+    add_test(NAME ${test_name} COMMAND ${name})
     if(CMAKE_CROSSCOMPILING_EMULATOR)
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+        set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
     endif()
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES
+    set_tests_properties(${test_name} PROPERTIES
         TIMEOUT ${arg_TIMEOUT}
         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
@@ -99,10 +150,10 @@ macro(tessarine_find_gtest)
             add_library(GTest::gtest_main ALIAS gtest_main)
         endif()
         if(CMAKE_CROSSCOMPILING_EMULATOR)
-            add_test(NAME wine_prefix
+            add_test(NAME windows.wine_prefix
                 COMMAND env ${TESSARINE_WINE_ENVIRONMENT} sh "${PROJECT_SOURCE_DIR}/cmake/make-wine-prefix.sh"
                         ${TESSARINE_WINE} ${TESSARINE_WINESERVER})
-            set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+            set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
         endif()
     endif()
 endmacro()
@@ -125,6 +176,7 @@ function(tessarine_add_windows_syntax_check name)
                            "-Werror \"-I${PROJECT_SOURCE_DIR}\" \"${source}\" COMMAND_ERROR_IS_FATAL ANY)\n")
     endforeach()
     file(WRITE "${script}" "${body}")
-    add_test(NAME ${name} COMMAND "${CMAKE_COMMAND}" -P "${script}")
-    set_tests_properties(${name} PROPERTIES LABELS windows)
+    tessarine_test_name(test_name ${name})
+    add_test(NAME ${test_name} COMMAND "${CMAKE_COMMAND}" -P "${script}")
+    set_tests_properties(${test_name} PROPERTIES LABELS windows)
 endfunction()

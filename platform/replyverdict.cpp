@@ -10,6 +10,19 @@ bool unknownContentMeansStatus(int status)
     return status >= 400 && status < 500;
 }
 
+// Qt's text is "Decompression failed: " and the decoder's reason, which zlib often leaves out; the encoding the
+// answer named says at least which decoding failed.
+QString undecodableBodyText(const QNetworkReply &reply)
+{
+    QString encoding = QString::fromLatin1(reply.rawHeader("Content-Encoding")).trimmed();
+    if (encoding.isEmpty())
+        encoding = QStringLiteral("compressed");
+    QString reason = reply.errorString().section(QLatin1Char(':'), 1).trimmed();
+    if (reason.isEmpty())
+        reason = QStringLiteral("it is not valid %1 data (the decoder gave no further reason)").arg(encoding);
+    return QStringLiteral("the %1 body could not be unpacked: %2").arg(encoding, reason);
+}
+
 } // namespace
 
 ReplyVerdict ReplyVerdict::of(const QNetworkReply &reply)
@@ -32,7 +45,7 @@ ReplyVerdict ReplyVerdict::of(const QNetworkReply &reply)
         || error == QNetworkReply::ProtocolFailure)
         return { Kind::BrokenAnswer, status, reply.errorString() };
     if (error == QNetworkReply::UnknownContentError && !unknownContentMeansStatus(status))
-        return { Kind::UndecodableBody, status, reply.errorString() };
+        return { Kind::UndecodableBody, status, undecodableBodyText(reply) };
     return { Kind::Answer, status, {} };
 }
 

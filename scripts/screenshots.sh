@@ -97,6 +97,25 @@ shot() {
     echo "screenshots: $shots/$1.png"
 }
 
+# For a screen with something that moves now and then (the overlay's carousel slides every 4 s): waits for the
+# first two grabs a moment apart that are the same, so the shot never catches a slide half-way.
+shot_at_rest() {
+    sleep "${2:-3}"
+    local still=$home/still.png
+    import -window "$window" "$shots/$1.png"
+    for _ in $(seq 1 100); do
+        sleep 0.2
+        import -window "$window" "$still"
+        if [ "$(compare -metric AE "$shots/$1.png" "$still" null: 2>&1)" = 0 ]; then
+            echo "screenshots: $shots/$1.png"
+            return 0
+        fi
+        mv "$still" "$shots/$1.png"
+    done
+    echo "screenshots: $1 never came to rest" >&2
+    exit 1
+}
+
 click_on_display() { # x and y in the display's pixels from the window's top-left corner
     xdotool mousemove --window "$window" "$1" "$2" click 1
 }
@@ -146,7 +165,7 @@ sleep 1
 click_at 640 90 # the first card's picture, centred under the app bar and its 20 px gap
 sleep 4
 xdotool mousemove --window "$window" "$(px 640)" "$(px 400)" click --repeat 12 --delay 50 5
-shot overlay-landscape 4
+shot_at_rest overlay-landscape 4
 [ "$scale" != 1 ] || cp "$shots/overlay-landscape.png" docs/overlay-landscape.png
 stop_app
 

@@ -2,7 +2,7 @@
 # Runs the dev build's whole ctest suite `runs` times (10 unless given) in a random order each time, while a busy
 # loop on every core takes the machine's time, and stops at the first run that fails, printing its log. It shows
 # that no test depends on an idle machine or on the tests run before it. Not part of the test command; build the
-# dev preset first (scripts/test.sh does). Further arguments go to ctest, e.g. `-R app_views` for part of the suite.
+# dev preset first (scripts/test.sh does). Further arguments go to ctest, e.g. `-R '^app\.views\.'` for part of the suite.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

@@ -102,8 +102,7 @@ LinkResult HttpLink::resultOf(const Exchange &exchange) const
             .kind = TransportFailure::Kind::BrokenAnswer, .error = verdict.errorText(), .address = m_endpoint.toString()
         };
     case ReplyVerdict::Kind::UndecodableBody:
-        return TransportFailure { .kind = TransportFailure::Kind::Decoding,
-            .error = QStringLiteral("the compressed answer could not be unpacked (%1)").arg(verdict.errorText()) };
+        return TransportFailure { .kind = TransportFailure::Kind::Decoding, .error = verdict.errorText() };
     case ReplyVerdict::Kind::NoAnswer:
         break;
     }

@@ -11,7 +11,7 @@ if [ $# -eq 0 ]; then
     echo "usage: $0 COMMAND [ARGS...]" >&2
     exit 2
 fi
-if [ ! -d "$here/node_modules/graphql" ]; then
+if [ ! -f "$here/node_modules/.installed" ]; then # the stamp of a finished install
     echo "with-standin: the stand-in's packages are not installed; run scripts/setup.sh first." >&2
     exit 2
 fi

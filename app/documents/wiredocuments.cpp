@@ -10,15 +10,17 @@ namespace {
 // In the order of WireDocument.
 constexpr std::array fileNames { "version", "totalsize", "allmovienames", "allseriesnames", "movie", "series",
     "movieseries", "report" };
-static_assert(fileNames.size() == size_t(WireDocument::Report) + 1);
+static_assert(fileNames.size() == allWireDocuments.size());
+static_assert([] {
+    for (size_t i = 0; i < allWireDocuments.size(); ++i)
+        if (size_t(allWireDocuments[i]) != i)
+            return false;
+    return true;
+}());
 
-Operation prepare(const char *fileName)
+Operation prepare(WireDocument document)
 {
-    QFile file(QStringLiteral(":/Tessarine/documents/%1.graphql").arg(QLatin1String(fileName)));
-    // The files are compiled in, so a failed open or parse is a build fault that no user can cause.
-    [[maybe_unused]] const bool opened = file.open(QIODevice::ReadOnly);
-    Q_ASSERT_X(opened, "wireOperation", fileName);
-    Operation operation = Operation::fromText(QString::fromUtf8(file.readAll()));
+    Operation operation = Operation::fromText(wireDocumentText(document));
     Q_ASSERT_X(operation.isValid(), "wireOperation", qPrintable(operation.problem()));
     return operation;
 }
@@ -26,12 +28,26 @@ Operation prepare(const char *fileName)
 std::array<Operation, fileNames.size()> prepareAll()
 {
     std::array<Operation, fileNames.size()> prepared;
-    for (size_t i = 0; i < fileNames.size(); ++i)
-        prepared[i] = prepare(fileNames[i]);
+    for (const WireDocument document : allWireDocuments)
+        prepared[size_t(document)] = prepare(document);
     return prepared;
 }
 
 } // namespace
+
+QLatin1StringView wireDocumentName(WireDocument document)
+{
+    return QLatin1StringView(fileNames[size_t(document)]);
+}
+
+QString wireDocumentText(WireDocument document)
+{
+    QFile file(QStringLiteral(":/Tessarine/documents/%1.graphql").arg(wireDocumentName(document)));
+    // The files are compiled in, so a failed open or parse is a build fault that no user can cause.
+    [[maybe_unused]] const bool opened = file.open(QIODevice::ReadOnly);
+    Q_ASSERT_X(opened, "wireDocumentText", fileNames[size_t(document)]);
+    return QString::fromUtf8(file.readAll());
+}
 
 Operation wireOperation(WireDocument document, QJsonObject variables)
 {

@@ -52,8 +52,13 @@ void SignInRequests::get(
             const Reply judged = judge(*reply, *reader);
             if (judged.transportFailure) {
                 // The address may carry a sign-in id, never a token: tokens travel in headers only.
-                qCInfo(lcSignIn).noquote()
-                    << "no answer from" << reply->url().toString(QUrl::RemoveQuery) << "-" << reply->errorString();
+                const QString address = reply->url().toString(QUrl::RemoveQuery);
+                const ReplyVerdict verdict = reader->verdict();
+                if (verdict.kind() == ReplyVerdict::Kind::TooLong)
+                    qCInfo(lcSignIn).noquote()
+                        << "the answer from" << address << "was cut at the cap of" << reader->maxBytes() << "bytes";
+                else
+                    qCInfo(lcSignIn).noquote() << "no answer from" << address << "-" << verdict.errorText();
                 console->writeLine(errorLine);
             }
             if (guard)
@@ -98,8 +103,14 @@ void SignInRequests::googledata(const QString &token, QObject *context, std::fun
             return done({});
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(reply.text.toUtf8(), &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-            qCInfo(lcSignIn) << "the profile is not a JSON object:" << parseError.errorString();
+        if (parseError.error != QJsonParseError::NoError) {
+            qCInfo(lcSignIn) << "the profile is not JSON:" << parseError.errorString();
+            console->writeLine(errorLine);
+            return done({});
+        }
+        if (!document.isObject()) {
+            qCInfo(lcSignIn) << "the profile is JSON but not an object:"
+                             << (document.isArray() ? "an array" : "a value");
             console->writeLine(errorLine);
             return done({});
         }

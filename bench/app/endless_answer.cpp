@@ -118,7 +118,10 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::exec();
     const qint64 after = bench::peakRssKib();
-    std::printf("%-9s cap %3lld MiB  peak RSS +%7.1f MiB  %s\n", qPrintable(endpoint), cap / MiB,
-        double(after - before) / 1024.0, qPrintable(outcome));
+    // The reader holds at most the cap; decoding and copies may take a few times that, never the answer's size.
+    const double growthMiB = double(after - before) / 1024.0;
+    const bool met = growthMiB <= 4.0 * double(cap) / double(MiB);
+    std::printf("%-9s cap %3lld MiB  peak RSS +%7.1f MiB  %s  goal <= 4x the cap: %s\n", qPrintable(endpoint),
+        cap / MiB, growthMiB, qPrintable(outcome), met ? "met" : "NOT met");
     return 0;
 }

@@ -32,6 +32,9 @@ def first_frame_ms(program, backend):
     sys.exit(f"{program} showed no first frame (exit {done.returncode}):\n{done.stderr}")
 
 
+# The ratio pair by pair's median each backend may reach at most.
+goals = {"default backend": 1.2, "software renderer": 1.3}
+
 for label, backend in (("default backend", ""), ("software renderer", "software")):
     samples = {name: [] for name in programs}
     for name, program in programs.items():  # one warm-up each: page cache, font cache
@@ -43,6 +46,8 @@ for label, backend in (("default backend", ""), ("software renderer", "software"
     print(f"{label}:")
     for name, values in samples.items():
         print(f"  {name:12s} median {statistics.median(values):7.1f} ms  (min {min(values):.1f}, max {max(values):.1f}, n={runs})")
-    quartiles = statistics.quantiles(ratios, n=4)
-    print(f"  ratio tessarine / bare window, pair by pair: median {statistics.median(ratios):.2f} "
-          f"(quartiles {quartiles[0]:.2f}-{quartiles[2]:.2f}, min {min(ratios):.2f}, max {max(ratios):.2f})")
+    quartiles = statistics.quantiles(ratios, n=4) if len(ratios) > 1 else [ratios[0]] * 3
+    ratio = statistics.median(ratios)
+    print(f"  ratio tessarine / bare window, pair by pair: median {ratio:.2f} "
+          f"(quartiles {quartiles[0]:.2f}-{quartiles[2]:.2f}, min {min(ratios):.2f}, max {max(ratios):.2f})"
+          f"  goal <= {goals[label]}: {'met' if ratio <= goals[label] else 'NOT met'}")

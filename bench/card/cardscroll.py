@@ -9,7 +9,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from alternation import alternate, median_and_spread, ratio  # noqa: E402
+import statistics  # noqa: E402
+
+from alternation import alternate, median_and_spread, ratio, verdict  # noqa: E402
 
 program = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
@@ -19,3 +21,12 @@ for variant, values in samples.items():
     print(f"{variant:7s} " + "  ".join(median_and_spread(values, key) for key in ("p50", "p95", "max", "rss_mib"))
           + f"  n={runs}")
 print(f"p95 ratio cards / anchor: {ratio(samples['cards'], samples['anchor'], 'p95')}")
+cards = samples["cards"]
+p95_ratio = statistics.median(c["p95"] / a["p95"] for c, a in zip(cards, samples["anchor"]))
+p95 = statistics.median(c["p95"] for c in cards)
+longest = statistics.median(c["max"] for c in cards)
+rss_mb = statistics.median(c["rss_mib"] for c in cards) * 1.048576
+print(f"goal p95 <= 1.2x the anchor's: {p95_ratio:.2f}x, {verdict(p95_ratio <= 1.2)}; "
+      f"goal p95 <= 16.7 ms: {p95:.2f} ms, {verdict(p95 <= 16.7)}; "
+      f"goal no frame over 50 ms: longest {longest:.1f} ms, {verdict(longest <= 50)}; "
+      f"goal <= 150 MB after 500 cards: {rss_mb:.1f} MB, {verdict(rss_mb <= 150)}")

@@ -25,6 +25,10 @@ def alternate(commands, runs):
     return samples
 
 
+def verdict(met):
+    return "met" if met else "NOT met"
+
+
 def median_and_spread(values, key, digits=2):
     column = [v[key] for v in values]
     return f"{key} {statistics.median(column):.{digits}f} ({min(column):.{digits}f}..{max(column):.{digits}f})"

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The anchor for bench_documents.cpp: the same work done by the reference GraphQL implementation
 // (graphql 16, installed in tests/oracle). Prints one JSON object: nanoseconds per iteration, where one
-// iteration handles all eight documents, for each benchmark of the C++ side.
+// iteration handles all eight documents, for each benchmark of the C++ side. The documents are the ones the C++ side
+// took from the program's registry, named in its context (BENCH_CONTEXT, set by versus-graphql-js.sh).
 'use strict';
 
 const fs = require('fs');
@@ -9,11 +10,10 @@ const path = require('path');
 const { parse, print, visit, Kind } = require(path.join(__dirname, '..', '..', 'tests', 'oracle', 'node_modules', 'graphql'));
 
 const folder = path.join(__dirname, '..', '..', 'app', 'documents');
-const documents = fs
-  .readdirSync(folder)
-  .filter((name) => name.endsWith('.graphql'))
-  .sort()
-  .map((name) => fs.readFileSync(path.join(folder, name), 'utf8'));
+const names = JSON.parse(process.env.BENCH_CONTEXT ?? '{}').documents?.split(',') ?? [];
+if (names.length === 0) throw new Error('BENCH_CONTEXT names no documents: run this through run.sh');
+const documents = names.map((name) => fs.readFileSync(path.join(folder, `${name}.graphql`), 'utf8'));
+const quick = process.env.BENCH_QUICK === '1';
 
 const typename = { kind: Kind.FIELD, name: { kind: Kind.NAME, value: '__typename' } };
 
@@ -38,14 +38,13 @@ function time(work) {
     return Number(process.hrtime.bigint() - start);
   };
   // Warm up until the optimising compiler has settled, then take the median of five
-  // rounds of one to two seconds each.
+  // rounds of one to two seconds each (a quick run: one round of about 10 ms).
   let iterations = 100;
-  for (let spent = 0; spent < 1e9; iterations *= 2) spent = run(iterations);
+  for (let spent = 0; spent < (quick ? 1e7 : 1e9); iterations *= 2) spent = run(iterations);
   const rounds = [];
-  for (let round = 0; round < 5; ++round) rounds.push(run(iterations) / iterations);
+  for (let round = 0; round < (quick ? 1 : 5); ++round) rounds.push(run(iterations) / iterations);
   rounds.sort((a, b) => a - b);
-  return rounds[2]; // the median, like the C++ side's
-
+  return rounds[Math.floor(rounds.length / 2)]; // the median, like the C++ side's
 }
 
 const prepared = documents.map((text) => addTypenames(parse(text, { noLocation: true })));

@@ -11,7 +11,7 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from alternation import alternate  # noqa: E402
+from alternation import alternate, verdict  # noqa: E402
 
 program = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -43,7 +43,9 @@ keys = ["shown_mib"] + [f"return{i}_mib" for i in returns]
 worst = [max(above_idle(l, k) for k in keys) / l["names_mib"] for l in long]
 worst_names = [max(above_idle(l, k) - above_idle(s, k) for k in keys) / l["names_mib"] for l, s in zip(long, short)]
 print(f"goal <= 4 names answers above idle, steady across returns: worst per run {spread(worst, 2)} in all,"
-      f" {spread(worst_names, 2)} less the short catalogue's")
-print(f"goal rows within 100 ms of the answer's last byte: {spread([s['first_rows_ms'] for s in long], 1)} ms"
-      f" (short catalogue {spread([s['first_rows_ms'] for s in short], 1)} ms)")
+      f" {spread(worst_names, 2)} less the short catalogue's: {verdict(statistics.median(worst) <= 4)}")
+first_rows = [s['first_rows_ms'] for s in long]
+print(f"goal rows within 100 ms of the answer's last byte: {spread(first_rows, 1)} ms"
+      f" (short catalogue {spread([s['first_rows_ms'] for s in short], 1)} ms): "
+      f"{verdict(statistics.median(first_rows) <= 100)}")
 print(f"peak resident {spread([s['peak_mib'] for s in long], 1)} MiB")

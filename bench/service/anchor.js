@@ -10,7 +10,8 @@ const path = require('path');
 const graphql = require(path.join(__dirname, '..', '..', 'tests', 'oracle', 'node_modules', 'graphql'));
 const { buildSchema, parse, executeSync, visit, Kind } = graphql;
 
-const documents = path.join(__dirname, '..', 'graphql', 'documents');
+const documents = path.join(__dirname, '..', '..', 'app', 'documents');
+const quick = process.env.BENCH_QUICK === '1';
 const typename = { kind: Kind.FIELD, name: { kind: Kind.NAME, value: '__typename' } };
 const prepare = (name) =>
   visit(parse(fs.readFileSync(path.join(documents, name), 'utf8')), {
@@ -54,7 +55,7 @@ function readAndExecute(document, body, variableValues) {
 }
 
 // Median nanoseconds per iteration over five timed rounds, after doubling the rounds' length until one
-// takes a second, so the optimising compiler has settled.
+// takes a second, so the optimising compiler has settled (a quick run: one round of about 10 ms).
 let sink = 0;
 function median(work) {
   const round = (n) => {
@@ -63,13 +64,13 @@ function median(work) {
     return Number(process.hrtime.bigint() - start) / n;
   };
   let n = 1;
-  while (round(n) * n < 1e9) n *= 2;
-  const times = Array.from({ length: 5 }, () => round(n)).sort((a, b) => a - b);
-  return times[2];
+  while (round(n) * n < (quick ? 1e7 : 1e9)) n *= 2;
+  const times = Array.from({ length: quick ? 1 : 5 }, () => round(n)).sort((a, b) => a - b);
+  return times[Math.floor(times.length / 2)];
 }
 
-const names = prepare('3-allmovienames.graphql');
-const movie = prepare('5-movie.graphql');
+const names = prepare('allmovienames.graphql');
+const movie = prepare('movie.graphql');
 const results = {
   allMovieNames: median(() => readAndExecute(names, namesBody, {})),
   thousandMovies: median(() => {

@@ -3,11 +3,11 @@
 // back complete, as a watch does. The anchor (anchor.js) is graphql-js parsing the same bodies and
 // executing the same documents over them; run.sh prints both and their ratio.
 
+#include "app/documents/wiredocuments.h"
 #include "service/normalizedcache.h"
 #include "service/operationoutcome.h"
 #include "service/responsereader.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
@@ -15,14 +15,6 @@
 namespace {
 
 using namespace tessarine;
-
-QString document(const char *name)
-{
-    QFile file(QStringLiteral(TESSARINE_BENCH_DOCUMENTS "/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll());
-}
 
 QString movieName(int i)
 {
@@ -64,7 +56,7 @@ std::size_t readAndCache(NormalizedCache &cache, const Operation &operation, con
 
 void allMovieNames(benchmark::State &state)
 {
-    const Operation operation = Operation::fromText(document("3-allmovienames.graphql"));
+    const Operation operation = wireOperation(WireDocument::AllMovieNames);
     const QByteArray body = allMovieNamesBody();
     for (auto _ : state) {
         NormalizedCache cache;
@@ -76,11 +68,10 @@ BENCHMARK(allMovieNames)->Unit(benchmark::kMicrosecond);
 
 void thousandMovies(benchmark::State &state)
 {
-    const QString text = document("5-movie.graphql");
     std::vector<Operation> operations;
     std::vector<QByteArray> bodies;
     for (int i = 0; i < 1000; ++i) {
-        operations.push_back(Operation::fromText(text, QJsonObject { { "movieName", movieName(i) } }));
+        operations.push_back(wireOperation(WireDocument::Movie, QJsonObject { { "movieName", movieName(i) } }));
         bodies.push_back(movieBody(i));
     }
     for (auto _ : state) {

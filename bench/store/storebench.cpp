@@ -23,6 +23,9 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace tessarine::store;
 using namespace tessarine::store::bench;
@@ -81,6 +84,29 @@ private:
 NativeFileSystem files;
 InlineFileWorkRunner runner;
 
+// The sizes and rounds of every figure: the full run's, or the quick run's (the smallest that still measures each
+// figure, for the test command).
+struct Sizes {
+    std::size_t openFrames = 100000;
+    std::size_t openRounds = 21;
+    std::vector<std::pair<std::size_t, std::size_t>> distinctFramesAndRounds { { 10000, 31 }, { 100000, 11 },
+        { 1000000, 5 } };
+    std::size_t compactionFrames = 100000;
+    std::size_t compactionRounds = 11;
+    int puts = 10000;
+    std::size_t putRounds = 5;
+};
+
+Sizes quickSizes()
+{
+    return { 10000, 3, { { 1000, 3 }, { 10000, 3 } }, 10000, 3, 1000, 1 };
+}
+
+const char *verdict(bool met)
+{
+    return met ? "met" : "NOT met";
+}
+
 // Opens "myBox" in the folder and checks that every key came back; closing the box is left out of the figure.
 double timeOpen(const DataFolder &data)
 {
@@ -113,42 +139,50 @@ double timeReadAndCrc(const DataFolder &data)
     return millisecondsSince(start);
 }
 
-void reportOpen()
+void reportOpen(const Sizes &sizes)
 {
-    DataFolder data(100000, 1000);
+    DataFolder data(sizes.openFrames, 1000);
     std::vector<TimedRun> runs { [&] { return timeOpen(data); }, [&] { return timeReadAndCrc(data); } };
 #ifndef _WIN32
     runs.emplace_back([&] { return timeCat(data.hive()); });
 #endif
-    const auto rounds = Alternation::run(runs, 21);
-    std::printf("open, 100,000 frames of 1,000 keys (%.1f MB), 21 rounds\n", data.megabytes());
+    const auto rounds = Alternation::run(runs, sizes.openRounds);
+    std::printf(
+        "open, %zu frames of 1,000 keys (%.1f MB), %zu rounds\n", sizes.openFrames, data.megabytes(), sizes.openRounds);
     std::printf("  open                   %s ms\n", describe(rounds.of(0)).c_str());
-    std::printf("  anchor read + CRC-32   %s ms   ratio %s   goal <= 2\n", describe(rounds.of(1)).c_str(),
-        describe(rounds.ratio(0, 1)).c_str());
+    std::printf("  anchor read + CRC-32   %s ms   ratio %s   goal <= 2: %s\n", describe(rounds.of(1)).c_str(),
+        describe(rounds.ratio(0, 1)).c_str(), verdict(rounds.ratio(0, 1).median <= 2));
 #ifndef _WIN32
     std::printf("  anchor cat             %s ms   ratio %s   (mostly starting a process)\n",
         describe(rounds.of(2)).c_str(), describe(rounds.ratio(0, 2)).c_str());
 #endif
 }
 
-void reportDistinctKeys()
+// Linear: the time per frame of the largest box within 1.5x of the smallest's.
+void reportDistinctKeys(const Sizes &sizes)
 {
-    std::printf("open, every key distinct: time per frame from 10,000 to 1,000,000 frames (goal: linear)\n");
-    for (const auto &[frames, roundCount] : { std::pair { 10000, 31 }, { 100000, 11 }, { 1000000, 5 } }) {
-        const DataFolder data { std::size_t(frames), std::size_t(frames) };
+    std::printf("open, every key distinct: time per frame from %zu to %zu frames (goal: linear, the largest's within"
+                " 1.5x of the smallest's)\n",
+        sizes.distinctFramesAndRounds.front().first, sizes.distinctFramesAndRounds.back().first);
+    std::vector<double> perFrameMedians;
+    for (const auto &[frames, roundCount] : sizes.distinctFramesAndRounds) {
+        const DataFolder data { frames, frames };
         const auto rounds
             = Alternation::run({ [&] { return timeOpen(data); }, [&] { return timeReadAndCrc(data); } }, roundCount);
         Spread perFrame = rounds.of(0);
         for (double *figure : { &perFrame.median, &perFrame.lowest, &perFrame.highest })
-            *figure *= 1e6 / frames;
-        std::printf("  %9d frames (%6.1f MB, %2d rounds)   %s ns per frame   ratio to read + CRC-32 %s\n", frames,
+            *figure *= 1e6 / double(frames);
+        std::printf("  %9zu frames (%6.1f MB, %2zu rounds)   %s ns per frame   ratio to read + CRC-32 %s\n", frames,
             data.megabytes(), roundCount, describe(perFrame, 0).c_str(), describe(rounds.ratio(0, 1)).c_str());
+        perFrameMedians.push_back(perFrame.median);
     }
+    const double growth = perFrameMedians.back() / perFrameMedians.front();
+    std::printf("  largest / smallest per frame %.2f   goal <= 1.5: %s\n", growth, verdict(growth <= 1.5));
 }
 
-void reportCompaction()
+void reportCompaction(const Sizes &sizes)
 {
-    DataFolder data(100000, 100000);
+    DataFolder data(sizes.compactionFrames, sizes.compactionFrames);
     std::vector<std::string> log;
     auto opened = BoxStorage::open(files, data.folder(), "mybox", log);
     if (!opened.ok())
@@ -165,7 +199,7 @@ void reportCompaction()
     const auto rounds = Alternation::run(
         { compact, [&] { return timeSystemCopy(data.hive(), data.file("copy")); },
             [&] { return timeDurableSystemCopy(data.hive(), data.file("copy"), data.file("renamed")); } },
-        11);
+        sizes.compactionRounds);
 #ifdef _WIN32
     const char *copy = "CopyFileW";
     const char *durable = "CopyFileW + FlushFileBuffers + MoveFileExW(write-through)";
@@ -173,18 +207,19 @@ void reportCompaction()
     const char *copy = "cp";
     const char *durable = "cp + fsync of the copy + rename + fsync of the folder";
 #endif
-    std::printf("compaction, 100,000 live frames (%.1f MB), 11 rounds\n", data.megabytes());
+    std::printf("compaction, %zu live frames (%.1f MB), %zu rounds\n", sizes.compactionFrames, data.megabytes(),
+        sizes.compactionRounds);
     std::printf("  compaction             %s ms\n", describe(rounds.of(0)).c_str());
-    std::printf(
-        "  anchor %s: %s ms   ratio %s\n", copy, describe(rounds.of(1)).c_str(), describe(rounds.ratio(0, 1)).c_str());
+    std::printf("  anchor %s: %s ms   ratio %s   goal <= 1.5: %s\n", copy, describe(rounds.of(1)).c_str(),
+        describe(rounds.ratio(0, 1)).c_str(), verdict(rounds.ratio(0, 1).median <= 1.5));
     std::printf("  anchor %s: %s ms   ratio %s   (what compaction promises)\n", durable, describe(rounds.of(2)).c_str(),
         describe(rounds.ratio(0, 2)).c_str());
 }
 
-void reportPuts()
+void reportPuts(const Sizes &sizes)
 {
-    constexpr int puts = 10000;
-    const TimedRun putRun = [] {
+    const int puts = sizes.puts;
+    const TimedRun putRun = [puts] {
         DataFolder data(0, 1);
         BoxStore store(files, runner);
         store.setFolder(data.folder());
@@ -200,22 +235,29 @@ void reportPuts()
             throw std::runtime_error("a put failed");
         return elapsed * 1000 / puts;
     };
-    std::printf("puts, 10,000 of 100-byte texts under new keys, 5 rounds\n");
-    std::printf("  %s us per put\n", describe(Alternation::run({ putRun }, 5).of(0)).c_str());
+    std::printf("puts, %d of 100-byte texts under new keys, %zu rounds (no goal set)\n", puts, sizes.putRounds);
+    std::printf("  %s us per put\n", describe(Alternation::run({ putRun }, sizes.putRounds).of(0)).c_str());
 }
 
 } // namespace
 
-int main()
+// `bench_store quick` runs every figure at its smallest, to show that each still measures something.
+int main(int argc, char **argv)
 {
+    const bool quick = argc > 1 && std::string_view(argv[1]) == "quick";
+    if (argc > 2 || (argc == 2 && !quick)) {
+        std::fprintf(stderr, "usage: bench_store [quick]\n");
+        return 2;
+    }
     try {
-        std::printf("Store benchmarks, %s build; medians with their spread (lowest-highest), wall-clock\n",
-            TESSARINE_BUILD_TYPE);
+        const Sizes sizes = quick ? quickSizes() : Sizes {};
+        std::printf("Store benchmarks, %s build%s; medians with their spread (lowest-highest), wall-clock\n",
+            TESSARINE_BUILD_TYPE, quick ? ", quick run (not a measurement)" : "");
         std::fflush(stdout);
-        reportOpen();
-        reportDistinctKeys();
-        reportCompaction();
-        reportPuts();
+        reportOpen(sizes);
+        reportDistinctKeys(sizes);
+        reportCompaction(sizes);
+        reportPuts(sizes);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_store: %s\n", error.what());
         return 1;

@@ -387,6 +387,35 @@ private slots:
             << QStringList { "Name: Jos\u00e9", "Email: j@x.test" } << QString() << QUrl();
     }
 
+    // A profile that did not come says why among the diagnostics, in words that fit what happened.
+    void aProfileThatDidNotComeSaysWhy_data()
+    {
+        QTest::addColumn<Reply>("profile");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("not JSON") << text(200, "<html>") << "the profile is not JSON: ";
+        QTest::newRow("JSON but no object")
+            << Reply::json(200, "[1,2]") << "the profile is JSON but not an object: an array";
+        QTest::newRow("past the cap") << Reply::chunkedThenSilent(SignInRequests::maxAnswerBytes
+            + 1) << QStringLiteral(" was cut at the cap of %1 bytes").arg(SignInRequests::maxAnswerBytes);
+        QTest::newRow("no answer") << Reply { .behaviour = HttpsTestServer::Behaviour::CloseBeforeStatus }
+                                   << "no answer from https://";
+    }
+
+    void aProfileThatDidNotComeSaysWhy()
+    {
+        QFETCH(Reply, profile);
+        QFETCH(QString, said);
+        m_tokens << QStringLiteral("plain-9d2e");
+        QVERIFY(m_world->storeValue("plain-9d2e"));
+        m_world->serve({ text(200, "id") }, { text(200, "null") }, profile);
+        SignInAttempt::start(m_world->signIn);
+        QTRY_COMPARE(m_world->console.lines,
+            (QStringList { "Access Token Found", "running", "error", "Name: null", "Email: null" }));
+        QVERIFY2(diagnostics.filter(said).size() == 1, qPrintable(diagnostics.join(QLatin1Char('\n'))));
+        QVERIFY2(diagnostics.filter(QStringLiteral("Operation canceled")).isEmpty(),
+            qPrintable(diagnostics.join(QLatin1Char('\n'))));
+    }
+
     void greeting()
     {
         QFETCH(Reply, profile);

@@ -38,6 +38,8 @@ private slots:
             if (const auto *field = std::get_if<graphql::Field>(&selection.kind); field && field->name != "__typename")
                 fields << QString::fromStdString(field->name);
         QCOMPARE(fields.value(0), rootField);
+        QCOMPARE(wireDocumentName(document), rootField.toLower());
+        QCOMPARE(allWireDocuments.at(size_t(document)), document);
         QCOMPARE(operation.variables(), QJsonObject({ { "movieName", "Alpha" } }));
         // Made again, it is the same operation, and other variables make another.
         QCOMPARE(wireOperation(document, { { "movieName", "Alpha" } }), operation);

@@ -317,16 +317,29 @@ private slots:
         QVERIFY2(logged.first().endsWith(QStringLiteral("more characters)")), qPrintable(logged.first().right(100)));
     }
 
+    void anUndecodableCompressedBodyIsADecodingFailureOfItsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not gzip at all") << QByteArray("not gzip at all, but long enough to be tried");
+        // A gzip head, then a deflate block of a type that does not exist.
+        QTest::newRow("a broken deflate stream")
+            << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff\xff\xff\xff\xff\xff\xff\xff", 18);
+    }
+
+    // The text says which decoding failed and why, even where Qt's decoder names no reason.
     void anUndecodableCompressedBodyIsADecodingFailureOfItsOwn()
     {
+        QFETCH(QByteArray, body);
         HttpsTestServer server;
         server.answerAlways({ .status = 200,
             .headers = { { "Content-Type", "application/json" }, { "Content-Encoding", "gzip" } },
-            .body = "not gzip at all, but long enough to be tried" });
+            .body = body });
         const LinkResult result = exchange(server.baseUrl());
         QCOMPARE(kindOf(result), TransportFailure::Kind::Decoding);
         const QString error = std::get<TransportFailure>(result).error;
-        QVERIFY2(error.startsWith(QStringLiteral("the compressed answer could not be unpacked")), qPrintable(error));
+        const QString lead = QStringLiteral("the gzip body could not be unpacked: ");
+        QVERIFY2(error.startsWith(lead), qPrintable(error));
+        QVERIFY2(error.size() > lead.size() + 3, qPrintable(error));
     }
 
     // Qt refuses a head of more than 100 fields and then reads the body until the connection closes,
