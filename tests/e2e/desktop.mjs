@@ -1,12 +1,15 @@
 // What the end-to-end tests that drive the real binary with input share: a private Xvfb display, the program
 // on it with a browser stub first in PATH, X events through xdotool, and a browser's GET or form POST to the
 // stand-in. The offscreen platform takes no input from outside, hence a display of its own.
+import assert from 'node:assert/strict';
 import { execFile, execFileSync, spawn } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import https from 'node:https';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { after, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { startStandin } from '../../standin/src/server.js';
 
 export const DEADLINE_MS = 60_000;
 // In the program's 480 x 860 window the Movies tab is the second of four in the bar along the bottom.
@@ -262,6 +265,31 @@ export async function startDesktopApp(binary, homePrefix, options = {}) {
         .toUpperCase(),
     stop: (options) => session.stop(options),
   };
+}
+
+// One test of the binary that ctest names in TESSARINE_BINARY, beside a stand-in of its own on TESSARINE_E2E_PORT:
+// `run({ standin, start })` may change the stand-in's state, then starts the program with
+// `start(homePrefix, options)` (as startDesktopApp). Both end with the test, the program's output shown if it failed.
+export function desktopTest(suite, name, run) {
+  describe(suite, () => {
+    let standin;
+    let desktop;
+    let passed = false;
+
+    after(async () => {
+      desktop?.stop({ showOutput: !passed });
+      await standin?.close();
+    });
+
+    test(name, async () => {
+      const binary = process.env.TESSARINE_BINARY;
+      assert.ok(binary, 'TESSARINE_BINARY names the binary under test');
+      standin = await startStandin({ port: Number(process.env.TESSARINE_E2E_PORT) });
+      const start = async (homePrefix, options) => (desktop = await startDesktopApp(binary, homePrefix, options));
+      await run({ standin, start });
+      passed = true;
+    });
+  });
 }
 
 // What a browser does with an address of the stand-in: a GET, or a POST of `form` as a form's fields.

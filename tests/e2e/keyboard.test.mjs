@@ -4,9 +4,7 @@
 // and nothing is focused by the test but the window itself, as a window manager does.
 // Run by ctest with TESSARINE_BINARY set.
 import assert from 'node:assert/strict';
-import { after, describe, test } from 'node:test';
-import { startStandin } from '../../standin/src/server.js';
-import { startDesktopApp, until } from './desktop.mjs';
+import { desktopTest, until } from './desktop.mjs';
 
 const PORT = Number(process.env.TESSARINE_E2E_PORT);
 const ORIGIN = `https://localhost:${PORT}`;
@@ -41,24 +39,14 @@ async function walkOnto(desktop, area, what) {
 }
 
 for (const backend of ['default', 'software']) {
-  describe(`the keyboard from a cold start, ${backend} renderer`, () => {
-    let standin;
-    let desktop;
-    let passed = false;
-
-    after(async () => {
-      desktop?.stop({ showOutput: !passed });
-      await standin?.close();
-    });
-
-    test('Tab reaches every stop in order and Return acts on it', async () => {
-      const binary = process.env.TESSARINE_BINARY;
-      assert.ok(binary, 'TESSARINE_BINARY names the binary under test');
-      standin = await startStandin({ port: PORT });
+  desktopTest(
+    `the keyboard from a cold start, ${backend} renderer`,
+    'Tab reaches every stop in order and Return acts on it',
+    async ({ standin, start }) => {
       // A second picture, which only the overlay's carousel asks for.
       const first = standin.state.catalogue.movies[0];
       first.img_data = [first.img_data[0], 'keyboard-second'];
-      desktop = await startDesktopApp(binary, 'tessarine-keys-', {
+      const desktop = await start('tessarine-keys-', {
         backend: backend === 'software' ? 'software' : undefined,
       });
       const lines = () => desktop.output.lines();
@@ -98,7 +86,6 @@ for (const backend of ['default', 'software']) {
         return opened.length > 0 && opened;
       });
       assert.equal(new URL(address).searchParams.get('moviename'), first.movie_name);
-      passed = true;
-    });
-  });
+    },
+  );
 }

@@ -4,12 +4,8 @@
 // opens and closes is read off the program's popup log lines, what the window shows off its pixels.
 // Run by ctest with TESSARINE_BINARY set.
 import assert from 'node:assert/strict';
-import { after, describe, test } from 'node:test';
-import { startStandin } from '../../standin/src/server.js';
-import { MOVIES_TAB, startDesktopApp, until } from './desktop.mjs';
+import { MOVIES_TAB, desktopTest, until } from './desktop.mjs';
 import { popupLog } from './popuplog.mjs';
-
-const PORT = Number(process.env.TESSARINE_E2E_PORT);
 
 // In the 480 x 860 window: the first card's picture fills the width under the 56 px app bar and its 20 px gap;
 // the overlay's carousel lies 180 px down, over that picture; its page reaches the window's bottom left corner.
@@ -23,21 +19,11 @@ const BESIDE_THE_PICTURE = { x: 10, y: 430 };
 const darkerThan = (colour, limit) => [1, 3, 5].every((at) => parseInt(colour.slice(at, at + 2), 16) <= limit);
 
 for (const backend of ['default', 'software']) {
-  describe(`the popups of a card, ${backend} renderer`, () => {
-    let standin;
-    let desktop;
-    let passed = false;
-
-    after(async () => {
-      desktop?.stop({ showOutput: !passed });
-      await standin?.close();
-    });
-
-    test('modal, dark, one per press, and one Escape closes the topmost', async () => {
-      const binary = process.env.TESSARINE_BINARY;
-      assert.ok(binary, 'TESSARINE_BINARY names the binary under test');
-      standin = await startStandin({ port: PORT });
-      desktop = await startDesktopApp(binary, 'tessarine-popups-', {
+  desktopTest(
+    `the popups of a card, ${backend} renderer`,
+    'modal, dark, one per press, and one Escape closes the topmost',
+    async ({ standin, start }) => {
+      const desktop = await start('tessarine-popups-', {
         backend: backend === 'software' ? 'software' : undefined,
         env: { QT_LOGGING_RULES: 'tessarine.app.popups.debug=true' },
       });
@@ -71,7 +57,6 @@ for (const backend of ['default', 'software']) {
       desktop.key('Escape');
       await until('the overlay closed', () => popups.open().overlay === 0);
       await until('the card shown as before', () => desktop.pixel(FIRST_CARD_PICTURE) === cardLooks);
-      passed = true;
-    });
-  });
+    },
+  );
 }

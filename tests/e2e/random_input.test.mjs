@@ -7,12 +7,9 @@
 // Run by ctest with TESSARINE_BINARY set.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, describe, test } from 'node:test';
-import { startStandin } from '../../standin/src/server.js';
-import { startDesktopApp, until } from './desktop.mjs';
+import { desktopTest, until } from './desktop.mjs';
 import { popupLog } from './popuplog.mjs';
 
-const PORT = Number(process.env.TESSARINE_E2E_PORT);
 const SEEDS = (process.env.TESSARINE_RANDOM_SEEDS ?? '1 2 3').split(/\s+/).filter(Boolean).map(Number);
 const STEPS = 60;
 const CHECK_EVERY = 12;
@@ -52,22 +49,12 @@ const residentKiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${
 
 for (const [run, seed] of SEEDS.entries()) {
   const backend = run % 2 === 0 ? 'default' : 'software';
-  describe(`random input, seed ${seed}, ${backend} renderer`, () => {
-    let standin;
-    let desktop;
-    let passed = false;
-
-    after(async () => {
-      desktop?.stop({ showOutput: !passed });
-      await standin?.close();
-    });
-
-    test('the invariants hold throughout', async () => {
-      const binary = process.env.TESSARINE_BINARY;
-      assert.ok(binary, 'TESSARINE_BINARY names the binary under test');
+  desktopTest(
+    `random input, seed ${seed}, ${backend} renderer`,
+    'the invariants hold throughout',
+    async ({ standin, start }) => {
       const random = generator(seed);
-      standin = await startStandin({ port: PORT });
-      desktop = await startDesktopApp(binary, 'tessarine-random-', {
+      const desktop = await start('tessarine-random-', {
         backend: backend === 'software' ? 'software' : undefined,
         env: { QT_LOGGING_RULES: 'tessarine.app.popups.debug=true\ntessarine.app.screen.debug=true' },
         screenSize: '1920x1080',
@@ -159,7 +146,6 @@ for (const [run, seed] of SEEDS.entries()) {
       const reports = desktop.output.stderr.match(/ERROR: AddressSanitizer|runtime error:/g);
       assert.equal(reports, null, `seed ${seed}: a sanitizer report`);
       process.stdout.write(`seed ${seed}: peak resident memory ${Math.round(peak / 1024)} MiB\n`);
-      passed = true;
-    });
-  });
+    },
+  );
 }
