@@ -11,6 +11,8 @@ Column {
     required property string seriesName
     required property list<string> childNames
     readonly property alias cardState: cardState
+    // Whether the last Load More was pressed otherwise than by the pointer (whose click gives the button the focus).
+    property bool _revealTakesFocus: false
 
     SeriesDetailsWidgetState {
         id: cardState
@@ -64,10 +66,12 @@ Column {
         Repeater {
             model: cardState.episodes
 
-            // Load More, or the spinner of its pause, had the focus: it goes on to the first episode the pause revealed.
+            // Load More, pressed from the keyboard or by a screen reader on the focused button, or the spinner of its
+            // pause, had the focus: it goes on to the first episode the pause revealed. A click leaves the focus
+            // where it is, and the view where the user looks.
             onItemAdded: (index, item) => {
-                if (moreControl.activeFocus)
-                    item.forceActiveFocus(Qt.OtherFocusReason);
+                if (moreControl.activeFocus && card._revealTakesFocus)
+                    item.forceActiveFocus(Qt.TabFocusReason);
             }
 
             Episode {
@@ -107,7 +111,10 @@ Column {
             objectName: "loadMore"
             focus: true
             text: "Load More"
-            onClicked: cardState._loadMoreChildren()
+            onClicked: {
+                card._revealTakesFocus = focusReason !== Qt.MouseFocusReason;
+                cardState._loadMoreChildren();
+            }
         }
     }
     // qmllint enable unqualified

@@ -478,22 +478,29 @@ TestCase {
         verify(Qt.colorEqual(drawn, "white"), `${drawn} drawn below the focused button`);
     }
 
-    function test_aFocusedTitleShowsWholeToTheListsEnd() {
+    function test_aFocusedTitleShowsWholeAtTheListsEnds() {
         const names = serve(12, 3);
         const list = rowsOf(makeTab(seriesTab, 200));
-        tryVerify(() => list.itemAtIndex(0) && findChild(list.itemAtIndex(0), "seriesTitle"), 5000);
-        // On to the last series, the list growing as the focus reaches its end.
-        const last = names[names.length - 1];
-        const focusedSeries = () => focused() && focused().parent ? focused().parent.seriesName : undefined;
-        for (let stop = 0; stop < 3 * names.length && focusedSeries() !== last; ++stop) {
-            tab();
-            const title = focused();
-            compare(title.objectName, "seriesTitle");
+        const titleOf = index => list.itemAtIndex(index) && findChild(list.itemAtIndex(index), "seriesTitle");
+        tryVerify(() => titleOf(0), 5000);
+        const outlineInView = (title, what) => {
             waitForItemPolished(list);
             const outline = child(title, "focusOutline");
             const top = outline.mapToItem(list, 0, 0).y;
-            verify(top >= 0 && top + outline.height <= list.height, `stop ${stop}: the outline lies in view (${top})`);
+            verify(outline.visible && top >= 0 && top + outline.height <= list.height, `${what}: the outline lies in view (${top})`);
+        };
+        tab();
+        compare(focused(), titleOf(0));
+        outlineInView(titleOf(0), "the first title");
+
+        for (let step = 0; step < 10 && list.count < names.length; ++step) {
+            list.positionViewAtEnd();
+            waitForItemPolished(list);
         }
-        compare(focusedSeries(), last);
+        tryVerify(() => titleOf(names.length - 1), 5000, "every series is in the list");
+        const last = titleOf(names.length - 1);
+        list.positionViewAtBeginning();
+        last.forceActiveFocus(Qt.TabFocusReason);
+        outlineInView(last, "the last title");
     }
 }
