@@ -49,9 +49,11 @@ Item {
             if (!follower)
                 return;
             const item = follower.Window.activeFocusItem;
-            // Only the keyboard's own stops are followed: neither a control the pointer gave the focus nor the
-            // scope that takes the focus over when its focused item goes (a button replaced by a spinner).
-            const keyboardStop = item && item.activeFocusOnTab && (item as T.Control)?.focusReason !== Qt.MouseFocusReason;
+            // Only the keyboard's own stops are followed: not a control the pointer gave the focus, nor one that took it
+            // over from another (a button that replaced a spinner), nor a scope that takes it when its focused item goes.
+            const reason = (item as T.Control)?.focusReason ?? Qt.TabFocusReason;
+            const keyboardStop = item && item.activeFocusOnTab && (reason === Qt.TabFocusReason
+                || reason === Qt.BacktabFocusReason || reason === Qt.ShortcutFocusReason);
             follower.focusedItem = keyboardStop && follower.liesInside(item) ? item : null;
             follower._following = follower.focusedItem !== null;
             follower.reveal(follower.focusedItem);
