@@ -15,7 +15,7 @@ apt_packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qttest qml6-module-qt-labs-folderlistmodel
-  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev libssl-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
   # The fonts ship decompressed: a WOFF2 face is Brotli-decoded again each time it is opened; a family's scripts,

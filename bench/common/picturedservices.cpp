@@ -1,6 +1,6 @@
 #include "bench/common/picturedservices.h"
 
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

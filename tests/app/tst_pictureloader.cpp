@@ -3,7 +3,7 @@
 #include "app/pictures/picturefetch.h"
 #include "app/pictures/pictureloader.h"
 #include "platform/addresses.h"
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 #include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
 #include "tests/support/loopbackpicturecdn.h"
@@ -35,6 +35,7 @@ struct Run {
     Run(const QUrl &base, const QString &folder)
         : loader(network, base, folder)
     {
+        admitExtraRoots(network);
     }
 };
 
