@@ -101,20 +101,21 @@ int runTessarine(
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    StdoutConsole console;
-    PlatformServices platform = PlatformServices::registerAll(console);
-
-    const QString assetsParent = folderHoldingAssets();
-    loadPictureDecoders(assetsParent + QStringLiteral("/assets/icons/settings.png"));
-
     QtTimerSource timers;
     QNetworkAccessManager network;
     trustExtraRootsPem(settings.extraRootsPem);
     admitExtraRoots(network);
     HttpLink httpLink(network, settings.catalogueBase, nullptr, {}, &timers);
-    // The check travels while the views load; the root view's state takes its result when made.
+    // The check is the start's longest wait: it leaves first and travels while the rest is made and the views load;
+    // the root view's state takes its result when made.
     EarlyVersionCheck versionCheck(httpLink);
     markStartup("check-sent");
+
+    StdoutConsole console;
+    PlatformServices platform = PlatformServices::registerAll(console);
+
+    const QString assetsParent = folderHoldingAssets();
+    loadPictureDecoders(assetsParent + QStringLiteral("/assets/icons/settings.png"));
 
 #ifdef _WIN32
     store::WindowsFileSystem files;
