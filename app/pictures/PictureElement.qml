@@ -30,6 +30,7 @@ Item {
         objectName: "picture"
         anchors.fill: parent
         radius: element.radius
+        space: element.space
         source: element.source
         Accessible.role: Accessible.Graphic
         Accessible.name: element.description

@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
         auto *loader = new PictureLoader(network, base, cacheFolder.path());
         keep.reset(loader);
         cap = PictureFetch::maxPictureBytes;
-        PictureFetch *fetch = loader->fetch(base.resolved(QUrl(QStringLiteral("big/"))));
+        PictureFetch *fetch = loader->fetch(base.resolved(QUrl(QStringLiteral("big/"))), DecodeTarget {});
         QObject::connect(fetch, &PictureFetch::done, &application, [&, fetch] {
             finish(fetch->phase() == PictureFetch::Phase::Failed ? QStringLiteral("failed") : QStringLiteral("ready"));
         });

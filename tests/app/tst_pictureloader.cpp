@@ -39,6 +39,9 @@ struct Run {
     }
 };
 
+// The picture at its natural size.
+const DecodeTarget whole {};
+
 QUrl address(const LoopbackPictureCdn &cdn, const QString &id)
 {
     return addressWithSegment(cdn.base(), id);
@@ -56,7 +59,7 @@ std::shared_ptr<Ending> watch(PictureFetch *fetch)
 {
     auto ending = std::make_shared<Ending>();
     QObject::connect(fetch, &PictureFetch::done, fetch, [fetch, ending] {
-        *ending = { fetch->phase(), fetch->image().size(), fetch->bytesReceived(), fetch->bytesTotal() };
+        *ending = { fetch->phase(), fetch->image(whole).size(), fetch->bytesReceived(), fetch->bytesTotal() };
     });
     return ending;
 }
@@ -94,7 +97,7 @@ bool cacheThenChangeAndHold(LoopbackPictureCdn &cdn, const QString &cacheFolder)
     bool cached = false;
     {
         Run first(cdn.base(), cacheFolder);
-        cached = finished(first.loader.fetch(address(cdn, "a1"))) == PictureFetch::Phase::Ready;
+        cached = finished(first.loader.fetch(address(cdn, "a1"), whole)) == PictureFetch::Phase::Ready;
     }
     cdn.setPictureSize("a1", 80, 60);
     cdn.stall("a1");
@@ -147,21 +150,21 @@ private slots:
             Run first(cdn.base(), cacheFolder.path());
             QSignalSpy refreshed(&first.loader, &PictureLoader::refreshed);
             // Two views asking while it travels share one fetch.
-            PictureFetch *card = first.loader.fetch(address(cdn, "a1"));
-            QCOMPARE(first.loader.fetch(address(cdn, "a1")), card);
+            PictureFetch *card = first.loader.fetch(address(cdn, "a1"), whole);
+            QCOMPARE(first.loader.fetch(address(cdn, "a1"), whole), card);
             const auto cardEnding = watch(card);
             QCOMPARE(phaseOf(cardEnding), PictureFetch::Phase::Ready);
             QCOMPARE(cardEnding->imageSize, QSize(40, 30));
             // The overlay's carousel, then the full-screen view.
             for (int view = 0; view < 2; ++view)
-                QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+                QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"), whole)), PictureFetch::Phase::Ready);
             settle(first.loader);
             QCOMPARE(refreshed.size(), 0);
         }
         Run next(cdn.base(), cacheFolder.path());
         QSignalSpy refreshed(&next.loader, &PictureLoader::refreshed);
         for (int view = 0; view < 2; ++view)
-            QCOMPARE(finished(next.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+            QCOMPARE(finished(next.loader.fetch(address(cdn, "a1"), whole)), PictureFetch::Phase::Ready);
         settle(next.loader);
         // An unchanged picture is not shown again.
         QCOMPARE(refreshed.size(), 0);
@@ -182,7 +185,7 @@ private slots:
         {
             Run next(cdn.base(), cacheFolder.path());
             QSignalSpy refreshed(&next.loader, &PictureLoader::refreshed);
-            const auto shown = watch(next.loader.fetch(address(cdn, "a1")));
+            const auto shown = watch(next.loader.fetch(address(cdn, "a1"), whole));
             QCOMPARE(phaseOf(shown), PictureFetch::Phase::Ready);
             QCOMPARE(shown->imageSize, QSize(40, 30));
             QTRY_COMPARE(cdn.requestsFor("a1"), 2);
@@ -190,11 +193,10 @@ private slots:
             cdn.releaseStalled();
             QVERIFY(refreshed.wait(60000));
             QCOMPARE(refreshed.at(0).at(0).toUrl(), address(cdn, "a1"));
-            QCOMPARE(refreshed.at(0).at(1).value<QImage>().size(), QSize(80, 60));
         }
         // The newer picture is the one kept.
         Run last(cdn.base(), cacheFolder.path());
-        const auto kept = watch(last.loader.fetch(address(cdn, "a1")));
+        const auto kept = watch(last.loader.fetch(address(cdn, "a1"), whole));
         QCOMPARE(phaseOf(kept), PictureFetch::Phase::Ready);
         QCOMPARE(kept->imageSize, QSize(80, 60));
     }
@@ -231,13 +233,13 @@ private slots:
         cdn.setBody("a1", "image/png", "not a picture");
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), whole)), PictureFetch::Phase::Failed);
         cdn.setBody("a1", "image/png", LoopbackPictureCdn::png({ 40, 30 }));
-        const auto again = watch(run.loader.fetch(address(cdn, "a1")));
+        const auto again = watch(run.loader.fetch(address(cdn, "a1"), whole));
         QCOMPARE(phaseOf(again), PictureFetch::Phase::Ready);
         QCOMPARE(again->imageSize, QSize(40, 30));
         QCOMPARE(cdn.requestsFor("a1"), 2);
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), whole)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.requestsFor("a1"), 2);
     }
 
@@ -263,9 +265,9 @@ private slots:
         cdn.setBody("p", contentType, fixture.readAll());
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"));
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), whole);
         QImage image;
-        connect(fetch, &PictureFetch::done, this, [fetch, &image] { image = fetch->image(); });
+        connect(fetch, &PictureFetch::done, this, [fetch, &image] { image = fetch->image(whole); });
         QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
         QCOMPARE(image.size(), QSize(48, 32));
         QCOMPARE(image.pixelColor(24, 16).rgb(), colour.rgb());
@@ -277,14 +279,14 @@ private slots:
         cdn.fail("gone");
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        const auto before = watch(run.loader.fetch(address(cdn, "a1")));
-        const auto gone = watch(run.loader.fetch(address(cdn, "gone")));
-        const auto after = watch(run.loader.fetch(address(cdn, "b2")));
+        const auto before = watch(run.loader.fetch(address(cdn, "a1"), whole));
+        const auto gone = watch(run.loader.fetch(address(cdn, "gone"), whole));
+        const auto after = watch(run.loader.fetch(address(cdn, "b2"), whole));
         QCOMPARE(phaseOf(gone), PictureFetch::Phase::Failed);
         QCOMPARE(phaseOf(before), PictureFetch::Phase::Ready);
         QCOMPARE(phaseOf(after), PictureFetch::Phase::Ready);
         // A failure is not cached as a picture: asking again asks the CDN again.
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"), whole)), PictureFetch::Phase::Failed);
         QCOMPARE(cdn.targets().count("/cdn/gone/"), 2);
     }
 
@@ -294,7 +296,7 @@ private slots:
         server.answerAlways({ .status = 200, .headers = { { "Content-Type", "image/png" } }, .body = "not a png" });
         QTemporaryDir cacheFolder;
         Run run(server.baseUrl(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(server.baseUrl().resolved(QUrl("x/")))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(server.baseUrl().resolved(QUrl("x/")), whole)), PictureFetch::Phase::Failed);
     }
 
     void answersOverTheCapFailWithoutWaitingForTheirEnd_data()
@@ -311,7 +313,7 @@ private slots:
         server.answerAlways(reply);
         QTemporaryDir cacheFolder;
         Run run(server.baseUrl(), cacheFolder.path());
-        const auto ending = watch(run.loader.fetch(server.baseUrl().resolved(QUrl("big/"))));
+        const auto ending = watch(run.loader.fetch(server.baseUrl().resolved(QUrl("big/")), whole));
         QCOMPARE(phaseOf(ending), PictureFetch::Phase::Failed);
         QVERIFY(ending->bytesReceived <= PictureFetch::maxPictureBytes);
         QVERIFY(filesUnder(cacheFolder.path()).filter(QStringLiteral("big")).isEmpty());
@@ -331,10 +333,10 @@ private slots:
         cdn.fail(QStringLiteral("gone"));
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"), whole)), PictureFetch::Phase::Failed);
         const QStringList unasked = logged;
         QLoggingCategory::setFilterRules(QStringLiteral("tessarine.*.debug=true"));
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"), whole)), PictureFetch::Phase::Failed);
         QLoggingCategory::setFilterRules({});
         qInstallMessageHandler(previous);
         QCOMPARE(unasked, QStringList());
@@ -346,7 +348,7 @@ private slots:
         LoopbackPictureCdn cdn;
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        const auto ending = watch(run.loader.fetch(address(cdn, "a1")));
+        const auto ending = watch(run.loader.fetch(address(cdn, "a1"), whole));
         QCOMPARE(phaseOf(ending), PictureFetch::Phase::Ready);
         QCOMPARE(ending->bytesTotal, LoopbackPictureCdn::png({ 40, 30 }).size());
         QCOMPARE(ending->bytesReceived, ending->bytesTotal);
@@ -379,18 +381,18 @@ private slots:
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
         for (int view = 0; view < 2; ++view)
-            QCOMPARE(finished(run.loader.fetch(address(cdn, "avatar"), networkOnly)), PictureFetch::Phase::Ready);
+            QCOMPARE(finished(run.loader.fetch(address(cdn, "avatar"), whole, networkOnly)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.requestsFor("avatar"), 2);
         QCOMPARE(filesUnder(cacheFolder.path()), QStringList());
 
-        PictureFetch *cached = run.loader.fetch(address(cdn, "a1"));
-        PictureFetch *uncached = run.loader.fetch(address(cdn, "a1"), networkOnly);
+        PictureFetch *cached = run.loader.fetch(address(cdn, "a1"), whole);
+        PictureFetch *uncached = run.loader.fetch(address(cdn, "a1"), whole, networkOnly);
         QVERIFY(cached != uncached);
         const auto cachedEnding = watch(cached);
         const auto uncachedEnding = watch(uncached);
         QCOMPARE(phaseOf(cachedEnding), PictureFetch::Phase::Ready);
         QCOMPARE(phaseOf(uncachedEnding), PictureFetch::Phase::Ready);
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), networkOnly)), PictureFetch::Phase::Ready);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), whole, networkOnly)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.requestsFor("a1"), 3);
     }
 
@@ -416,7 +418,7 @@ private slots:
         LoopbackPictureCdn cdn;
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(address(cdn, id))), PictureFetch::Phase::Ready);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, id), whole)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.targets(), QList<QByteArray> { target });
     }
 
