@@ -8,11 +8,13 @@
 #include "tests/support/httpstestserver.h"
 #include "tests/support/loopbackpicturecdn.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -25,6 +27,8 @@
 using namespace tessarine;
 using testing::HttpsTestServer;
 using testing::LoopbackPictureCdn;
+
+Q_DECLARE_METATYPE(tessarine::DecodeTarget)
 
 namespace {
 
@@ -224,6 +228,136 @@ private slots:
         QTRY_COMPARE(picture.naturalSize(), QSizeF(80, 60));
         QCOMPARE(picture.status(), NetworkPicture::Ready);
         QCOMPARE(changed.size(), 1);
+    }
+
+    // Each place gets the pixels it shows and no more, whatever the picture's own size; a PNG of 20000 x 20000, whose
+    // whole decode would take 1.5 GiB, decodes row by row straight to the full-screen size.
+    void aPictureIsDecodedForWhereItIsShown_data()
+    {
+        constexpr int unbounded = DecodeTarget::unbounded;
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<DecodeTarget>("target");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("a large poster on a card")
+            << QSize(4000, 4000) << DecodeTarget { .box = { 480, unbounded } } << QSize(480, 480);
+        QTest::newRow("a wide picture on a carousel page")
+            << QSize(1280, 720) << DecodeTarget { .box = { 384, 270 } } << QSize(384, 216);
+        QTest::newRow("smaller than its place") << QSize(400, 300) << DecodeTarget { .box = { 1920, 1080 } }
+                                                << QSize(400, 300);
+        QTest::newRow("covering a circle") << QSize(80, 40)
+                                           << DecodeTarget { .box = { 36, 36 }, .mode = Qt::KeepAspectRatioByExpanding }
+                                           << QSize(72, 36);
+        QTest::newRow("20000 x 20000 full screen")
+            << QSize(20000, 20000) << DecodeTarget { .box = { 1920, 1080 } } << QSize(1080, 1080);
+    }
+
+    void aPictureIsDecodedForWhereItIsShown()
+    {
+        QFETCH(QSize, natural);
+        QFETCH(DecodeTarget, target);
+        QFETCH(QSize, decoded);
+        LoopbackPictureCdn cdn;
+        cdn.setPictureSize("p", natural.width(), natural.height());
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), target);
+        QImage image;
+        QSize naturalSize;
+        connect(fetch, &PictureFetch::done, this, [&, fetch] {
+            image = fetch->image(target);
+            naturalSize = fetch->naturalSize();
+        });
+        QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
+        QCOMPARE(image.size(), decoded);
+        QCOMPARE(naturalSize, natural);
+        QCOMPARE(image.pixelColor(decoded.width() / 2, decoded.height() / 2), QColor(Qt::darkCyan));
+    }
+
+    // The card and a carousel page asking while the picture travels share its one download; the full-screen view
+    // asking later decodes the disk cache's copy again, larger, and that copy is the bytes the CDN sent.
+    void everySizeComesFromOneDownloadKeptAsItCame()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.setPictureSize("p", 4000, 4000);
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        const DecodeTarget card { .box = { 480, DecodeTarget::unbounded } };
+        const DecodeTarget page { .box = { 384, 270 } };
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), card);
+        QCOMPARE(run.loader.fetch(address(cdn, "p"), page), fetch);
+        QList<QSize> sizes;
+        connect(fetch, &PictureFetch::done, this,
+            [&, fetch] { sizes = { fetch->image(card).size(), fetch->image(page).size() }; });
+        QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
+        QCOMPARE(sizes, QList<QSize>({ { 480, 480 }, { 270, 270 } }));
+
+        const DecodeTarget fullScreenAtScaleTwo { .box = { 960, 1600 } };
+        PictureFetch *later = run.loader.fetch(address(cdn, "p"), fullScreenAtScaleTwo);
+        QSize laterSize;
+        connect(later, &PictureFetch::done, this, [&, later] { laterSize = later->image(fullScreenAtScaleTwo).size(); });
+        QCOMPARE(finished(later), PictureFetch::Phase::Ready);
+        QCOMPARE(laterSize, QSize(960, 960));
+        QCOMPARE(cdn.requestsFor("p"), 1);
+
+        QNetworkDiskCache disk;
+        disk.setCacheDirectory(cacheFolder.path());
+        const std::unique_ptr<QIODevice> stored(disk.data(address(cdn, "p")));
+        QVERIFY(stored);
+        QCOMPARE(stored->readAll(), LoopbackPictureCdn::png({ 4000, 4000 }));
+    }
+
+    // The element holds the picture for its space times the screen's scale factor, lays out at the natural size
+    // scaled down to that space, and decodes again (from the disk cache) only for a larger space.
+    void anElementDecodesForItsSpaceAndAgainOnlyWhenItGrows()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.setPictureSize("p", 4000, 2000);
+        QTemporaryDir cacheFolder;
+        QNetworkAccessManager network;
+        testing::TestAppServices fakes({ .cdnBase = cdn.base() }, network, cacheFolder.path());
+        QQmlEngine engine;
+        AppServices services(fakes.parts());
+        AppServices::provide(engine, services);
+        NetworkPicture picture;
+        QQmlEngine::setContextForObject(&picture, engine.rootContext());
+        picture.setSource(address(cdn, "p"));
+        const QSizeF card(240, qInf());
+        picture.setSpace(card);
+        static_cast<QQmlParserStatus &>(picture).componentComplete();
+        QTRY_COMPARE(picture.status(), NetworkPicture::Ready);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        QCOMPARE(picture.decodedSize(), (QSizeF(240, 120) * ratio).toSize());
+        QCOMPARE(picture.naturalSize(), QSizeF(4000, 2000));
+        QCOMPARE(picture.fittedSize(card), QSizeF(240, 120));
+
+        QSignalSpy decoded(&picture, &NetworkPicture::decodedSizeChanged);
+        picture.setSpace({ 1280, 800 });
+        QTRY_COMPARE(picture.decodedSize(), (QSizeF(1280, 640) * ratio).toSize());
+        picture.setSpace(card);
+        QTest::qWait(50);
+        QCOMPARE(picture.decodedSize(), (QSizeF(1280, 640) * ratio).toSize());
+        QCOMPARE(decoded.size(), 1);
+        QCOMPARE(picture.status(), NetworkPicture::Ready);
+        QCOMPARE(cdn.requestsFor("p"), 1);
+    }
+
+    // Formats that Qt decodes only whole (WebP among them) stay within the reader's allocation limit: a picture
+    // beyond it is a failed picture, not a crash or a gigabyte.
+    void aPictureThatOnlyDecodesWholeBeyondTheLimitFails()
+    {
+        QImage huge(6000, 6000, QImage::Format_RGB32);
+        huge.fill(Qt::darkCyan);
+        QByteArray webp;
+        QBuffer buffer(&webp);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(huge.save(&buffer, "WEBP"));
+        huge = QImage();
+        LoopbackPictureCdn cdn;
+        cdn.setBody("p", "image/webp", webp);
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "p"), DecodeTarget { .box = { 480, 270 } })),
+            PictureFetch::Phase::Failed);
     }
 
     // A cached answer that is no picture (the CDN once sent bytes of another kind) is replaced from the server.

@@ -86,8 +86,8 @@ private:
 
 QByteArray LoopbackPictureCdn::png(QSize size)
 {
-    // Dark cyan, eight bits a channel, every row unfiltered.
-    const QByteArray row = '\0' + QByteArray("\x00\x8b\x8b", 3).repeated(size.width());
+    // Qt::darkCyan, eight bits a channel, every row unfiltered.
+    const QByteArray row = '\0' + QByteArray("\x00\x80\x80", 3).repeated(size.width());
     // A picture of any size costs only its compressed bytes: the rows go in blocks of about a MiB, each flushed whole,
     // so every block after the first compresses to the same bytes and is compressed once.
     const int rowsPerBlock = std::clamp(int((1 << 20) / row.size()), 1, std::max(size.height(), 1));
