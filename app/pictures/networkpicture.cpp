@@ -118,8 +118,8 @@ void NetworkPicture::request()
     if (m_fetch)
         disconnect(m_fetch, nullptr, this, nullptr);
     m_requested = decodeTarget();
-    m_fetch = m_loader->fetch(m_source, m_requested,
-        m_diskCache ? PictureLoader::Storage::DiskCache : PictureLoader::Storage::NetworkOnly);
+    m_fetch = m_loader->fetch(
+        m_source, m_requested, m_diskCache ? PictureLoader::Storage::DiskCache : PictureLoader::Storage::NetworkOnly);
     connect(m_fetch, &PictureFetch::progressed, this, &NetworkPicture::takeProgress);
     connect(m_fetch, &PictureFetch::done, this, &NetworkPicture::takeResult);
     takeProgress();

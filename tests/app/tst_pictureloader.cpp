@@ -234,21 +234,18 @@ private slots:
     // whole decode would take 1.5 GiB, decodes row by row straight to the full-screen size.
     void aPictureIsDecodedForWhereItIsShown_data()
     {
-        constexpr int unbounded = DecodeTarget::unbounded;
+        const DecodeTarget card { .box = { 480, DecodeTarget::unbounded } };
+        const DecodeTarget page { .box = { 384, 270 } };
+        const DecodeTarget fullScreen { .box = { 1920, 1080 } };
+        const DecodeTarget circle { .box = { 36, 36 }, .mode = Qt::KeepAspectRatioByExpanding };
         QTest::addColumn<QSize>("natural");
         QTest::addColumn<DecodeTarget>("target");
         QTest::addColumn<QSize>("decoded");
-        QTest::newRow("a large poster on a card")
-            << QSize(4000, 4000) << DecodeTarget { .box = { 480, unbounded } } << QSize(480, 480);
-        QTest::newRow("a wide picture on a carousel page")
-            << QSize(1280, 720) << DecodeTarget { .box = { 384, 270 } } << QSize(384, 216);
-        QTest::newRow("smaller than its place") << QSize(400, 300) << DecodeTarget { .box = { 1920, 1080 } }
-                                                << QSize(400, 300);
-        QTest::newRow("covering a circle") << QSize(80, 40)
-                                           << DecodeTarget { .box = { 36, 36 }, .mode = Qt::KeepAspectRatioByExpanding }
-                                           << QSize(72, 36);
-        QTest::newRow("20000 x 20000 full screen")
-            << QSize(20000, 20000) << DecodeTarget { .box = { 1920, 1080 } } << QSize(1080, 1080);
+        QTest::newRow("a large poster on a card") << QSize(4000, 4000) << card << QSize(480, 480);
+        QTest::newRow("a wide picture on a carousel page") << QSize(1280, 720) << page << QSize(384, 216);
+        QTest::newRow("smaller than its place") << QSize(400, 300) << fullScreen << QSize(400, 300);
+        QTest::newRow("covering a circle") << QSize(80, 40) << circle << QSize(72, 36);
+        QTest::newRow("20000 x 20000 full screen") << QSize(20000, 20000) << fullScreen << QSize(1080, 1080);
     }
 
     void aPictureIsDecodedForWhereItIsShown()
@@ -286,15 +283,17 @@ private slots:
         PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), card);
         QCOMPARE(run.loader.fetch(address(cdn, "p"), page), fetch);
         QList<QSize> sizes;
-        connect(fetch, &PictureFetch::done, this,
-            [&, fetch] { sizes = { fetch->image(card).size(), fetch->image(page).size() }; });
+        connect(fetch, &PictureFetch::done, this, [&, fetch] {
+            sizes = { fetch->image(card).size(), fetch->image(page).size() };
+        });
         QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
         QCOMPARE(sizes, QList<QSize>({ { 480, 480 }, { 270, 270 } }));
 
         const DecodeTarget fullScreenAtScaleTwo { .box = { 960, 1600 } };
         PictureFetch *later = run.loader.fetch(address(cdn, "p"), fullScreenAtScaleTwo);
         QSize laterSize;
-        connect(later, &PictureFetch::done, this, [&, later] { laterSize = later->image(fullScreenAtScaleTwo).size(); });
+        connect(
+            later, &PictureFetch::done, this, [&, later] { laterSize = later->image(fullScreenAtScaleTwo).size(); });
         QCOMPARE(finished(later), PictureFetch::Phase::Ready);
         QCOMPARE(laterSize, QSize(960, 960));
         QCOMPARE(cdn.requestsFor("p"), 1);
@@ -515,7 +514,8 @@ private slots:
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
         for (int view = 0; view < 2; ++view)
-            QCOMPARE(finished(run.loader.fetch(address(cdn, "avatar"), whole, networkOnly)), PictureFetch::Phase::Ready);
+            QCOMPARE(
+                finished(run.loader.fetch(address(cdn, "avatar"), whole, networkOnly)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.requestsFor("avatar"), 2);
         QCOMPARE(filesUnder(cacheFolder.path()), QStringList());
 

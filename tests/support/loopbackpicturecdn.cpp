@@ -106,8 +106,8 @@ QByteArray LoopbackPictureCdn::png(QSize size)
     adler = quint32(adler32_combine(adler, adlerOf(rest), z_off_t(rest.size())));
     stream += bigEndian(adler);
 
-    const QByteArray header = bigEndian(quint32(size.width())) + bigEndian(quint32(size.height()))
-        + QByteArray("\x08\x02\x00\x00\x00", 5);
+    const QByteArray header
+        = bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) + QByteArray("\x08\x02\x00\x00\x00", 5);
     return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", stream) + chunk("IEND", {});
 }
 
