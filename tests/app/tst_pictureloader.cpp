@@ -51,6 +51,31 @@ QUrl address(const LoopbackPictureCdn &cdn, const QString &id)
     return addressWithSegment(cdn.base(), id);
 }
 
+// A picture element as a view makes it: in an engine with the program's services, its pictures from `cdn` through
+// the disk cache in `cacheFolder`.
+struct PictureInAnEngine {
+    QNetworkAccessManager network;
+    testing::TestAppServices fakes;
+    QQmlEngine engine;
+    AppServices services;
+    NetworkPicture picture;
+
+    PictureInAnEngine(const LoopbackPictureCdn &cdn, const QString &cacheFolder)
+        : fakes({ .cdnBase = cdn.base() }, network, cacheFolder)
+        , services(fakes.parts())
+    {
+        AppServices::provide(engine, services);
+        QQmlEngine::setContextForObject(&picture, engine.rootContext());
+    }
+
+    // Its component completes with `source` set, as in a view.
+    void show(const QUrl &source)
+    {
+        picture.setSource(source);
+        static_cast<QQmlParserStatus &>(picture).componentComplete();
+    }
+};
+
 // How a fetch ended, kept as it ends: the fetch itself is deleted soon after.
 struct Ending {
     std::optional<PictureFetch::Phase> phase;
@@ -211,15 +236,9 @@ private slots:
         LoopbackPictureCdn cdn;
         QTemporaryDir cacheFolder;
         QVERIFY(cacheThenChangeAndHold(cdn, cacheFolder.path()));
-        QNetworkAccessManager network;
-        testing::TestAppServices next({ .cdnBase = cdn.base() }, network, cacheFolder.path());
-        QQmlEngine engine;
-        AppServices services(next.parts());
-        AppServices::provide(engine, services);
-        NetworkPicture picture;
-        QQmlEngine::setContextForObject(&picture, engine.rootContext());
-        picture.setSource(address(cdn, "a1"));
-        static_cast<QQmlParserStatus &>(picture).componentComplete();
+        PictureInAnEngine next(cdn, cacheFolder.path());
+        NetworkPicture &picture = next.picture;
+        next.show(address(cdn, "a1"));
         QTRY_COMPARE(picture.status(), NetworkPicture::Ready);
         QCOMPARE(picture.naturalSize(), QSizeF(40, 30));
         QSignalSpy changed(&picture, &NetworkPicture::statusChanged);
@@ -312,17 +331,11 @@ private slots:
         LoopbackPictureCdn cdn;
         cdn.setPictureSize("p", 4000, 2000);
         QTemporaryDir cacheFolder;
-        QNetworkAccessManager network;
-        testing::TestAppServices fakes({ .cdnBase = cdn.base() }, network, cacheFolder.path());
-        QQmlEngine engine;
-        AppServices services(fakes.parts());
-        AppServices::provide(engine, services);
-        NetworkPicture picture;
-        QQmlEngine::setContextForObject(&picture, engine.rootContext());
-        picture.setSource(address(cdn, "p"));
+        PictureInAnEngine element(cdn, cacheFolder.path());
+        NetworkPicture &picture = element.picture;
         const QSizeF card(240, qInf());
         picture.setSpace(card);
-        static_cast<QQmlParserStatus &>(picture).componentComplete();
+        element.show(address(cdn, "p"));
         QTRY_COMPARE(picture.status(), NetworkPicture::Ready);
         const qreal ratio = qGuiApp->devicePixelRatio();
         QCOMPARE(picture.decodedSize(), (QSizeF(240, 120) * ratio).toSize());

@@ -68,7 +68,7 @@ public:
         QByteArray output;
         m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
         m_stream.avail_in = uInt(input.size());
-        std::array<Bytef, 64 * 1024> buffer {};
+        std::array<Bytef, std::size_t { 64 } * 1024> buffer {};
         do {
             m_stream.next_out = buffer.data();
             m_stream.avail_out = uInt(buffer.size());
