@@ -1,10 +1,10 @@
 # tessarine_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QML_TESTS <dir>] [ENVIRONMENT <k=v...>]
-#                    [LABELS <labels...>] [TIMEOUT <seconds>] [SOFTWARE_RENDERER_TOO])
+#                    [LABELS <labels...>] [TIMEOUT <seconds>] [SOFTWARE_RENDERER_TOO] [SCALE_TWO_TOO])
 # Every test runs under ctest with the offscreen platform, so no display is needed. SOFTWARE_RENDERER_TOO runs the
 # same binary a second time as <name>_software on Qt Quick's software renderer, which machines without a usable GPU
-# get and which skips some effects.
+# get and which skips some effects. SCALE_TWO_TOO runs it once more as <name>_scale2 on a screen of scale factor 2.
 function(tessarine_add_test name)
-    cmake_parse_arguments(arg "SOFTWARE_RENDERER_TOO" "QML_TESTS;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;ARGS" ${ARGN})
+    cmake_parse_arguments(arg "SOFTWARE_RENDERER_TOO;SCALE_TWO_TOO" "QML_TESTS;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;ARGS" ${ARGN})
     qt_add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
     set(args ${arg_ARGS})
@@ -19,6 +19,9 @@ function(tessarine_add_test name)
     set(variants "${name}|")
     if(arg_SOFTWARE_RENDERER_TOO)
         list(APPEND variants "${name}_software|QT_QUICK_BACKEND=software")
+    endif()
+    if(arg_SCALE_TWO_TOO)
+        list(APPEND variants "${name}_scale2|QT_SCALE_FACTOR=2")
     endif()
     foreach(variant IN LISTS variants)
         string(REPLACE "|" ";" parts "${variant}")

@@ -26,8 +26,9 @@ PictureFetch::Decoded PictureFetch::decode(const QByteArray &bytes, const QList<
     for (const DecodeTarget &target : targets) {
         buffer.seek(0);
         QImageReader reader(&buffer);
-        // JPEG and non-interlaced PNG decode straight to the reduced size, row by row; the other formats decode
-        // whole, within the reader's allocation limit, and are scaled afterwards.
+        // JPEG and non-interlaced 8-bit PNG in colour or with alpha decode straight to the reduced size, row by row;
+        // the other formats (WebP, grey, palette, 16-bit or interlaced PNG) decode whole, within the reader's
+        // allocation limit, and are scaled afterwards.
         reader.setScaledSize(target.decodedSize(decoded.naturalSize));
         QImage image = reader.read();
         if (image.isNull())
