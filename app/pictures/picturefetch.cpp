@@ -19,11 +19,20 @@ PictureFetch::Decoded PictureFetch::decode(const QByteArray &bytes, const QList<
     buffer.setData(bytes);
     QImageReader header(&buffer);
     Decoded decoded { .naturalSize = header.size(), .images = {} };
+    // A few readers (ICNS) tell the size only by decoding: that picture is decoded whole, once, and scaled.
+    const QImage whole = decoded.naturalSize.isEmpty() ? header.read() : QImage();
+    if (!whole.isNull())
+        decoded.naturalSize = whole.size();
     if (decoded.naturalSize.isEmpty()) {
         qCDebug(lcPictures) << "a picture did not decode:" << header.errorString();
         return decoded;
     }
     for (const DecodeTarget &target : targets) {
+        if (!whole.isNull()) {
+            decoded.images.insert(target,
+                whole.scaled(target.decodedSize(decoded.naturalSize), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            continue;
+        }
         buffer.seek(0);
         QImageReader reader(&buffer);
         // JPEG and non-interlaced 8-bit PNG in colour or with alpha decode straight to the reduced size, row by row;

@@ -353,6 +353,33 @@ private slots:
         QCOMPARE(cdn.requestsFor("p"), 1);
     }
 
+    // The ICNS reader tells a picture's size only by decoding it.
+    void aPictureWhoseSizeIsKnownOnlyOnceDecodedIsScaled()
+    {
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(Qt::darkCyan);
+        QByteArray icns;
+        QBuffer buffer(&icns);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(icon.save(&buffer, "ICNS"));
+        LoopbackPictureCdn cdn;
+        cdn.setBody("p", "image/icns", icns);
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        const DecodeTarget small { .box = { 32, 32 } };
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), small);
+        QImage image;
+        QSize natural;
+        connect(fetch, &PictureFetch::done, this, [&, fetch] {
+            image = fetch->image(small);
+            natural = fetch->naturalSize();
+        });
+        QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
+        QCOMPARE(natural, QSize(64, 64));
+        QCOMPARE(image.size(), QSize(32, 32));
+        QCOMPARE(image.pixelColor(16, 16), QColor(Qt::darkCyan));
+    }
+
     // Formats that Qt decodes only whole (WebP among them) stay within the reader's allocation limit: a picture
     // beyond it is a failed picture, not a crash or a gigabyte.
     void aPictureThatOnlyDecodesWholeBeyondTheLimitFails()
