@@ -1,5 +1,6 @@
 #include "app/pictures/picturefetch.h"
 
+#include "app/pictures/stillwebp.h"
 #include "platform/boundedreader.h"
 
 #include <QBuffer>
@@ -7,11 +8,34 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QtConcurrent/QtConcurrentRun>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcPictures, "tessarine.app.pictures", QtInfoMsg)
 
 namespace tessarine {
+
+namespace {
+QImage decodeAt(const QByteArray &bytes, const QSize &size)
+{
+    if (std::optional<QImage> webp = decodeStillWebp(bytes, size)) {
+        if (webp->isNull())
+            qCDebug(lcPictures) << "a WebP picture did not decode at" << size;
+        return *webp;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    // JPEG and non-interlaced 8-bit PNG in colour or with alpha decode straight to the reduced size, row by row; the
+    // other formats (grey, palette, 16-bit or interlaced PNG, animated WebP, ...) decode whole, within the reader's
+    // allocation limit, and are scaled afterwards.
+    reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (image.isNull())
+        qCDebug(lcPictures) << "a picture did not decode at" << size << ':' << reader.errorString();
+    return image;
+}
+} // namespace
 
 PictureFetch::Decoded PictureFetch::decode(const QByteArray &bytes, const QList<DecodeTarget> &targets)
 {
@@ -28,21 +52,10 @@ PictureFetch::Decoded PictureFetch::decode(const QByteArray &bytes, const QList<
         return decoded;
     }
     for (const DecodeTarget &target : targets) {
-        if (!whole.isNull()) {
-            decoded.images.insert(target,
-                whole.scaled(target.decodedSize(decoded.naturalSize), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            continue;
-        }
-        buffer.seek(0);
-        QImageReader reader(&buffer);
-        // JPEG and non-interlaced 8-bit PNG in colour or with alpha decode straight to the reduced size, row by row;
-        // the other formats (WebP, grey, palette, 16-bit or interlaced PNG) decode whole, within the reader's
-        // allocation limit, and are scaled afterwards.
-        reader.setScaledSize(target.decodedSize(decoded.naturalSize));
-        QImage image = reader.read();
-        if (image.isNull())
-            qCDebug(lcPictures) << "a picture did not decode at" << reader.scaledSize() << ':' << reader.errorString();
-        decoded.images.insert(target, image);
+        const QSize size = target.decodedSize(decoded.naturalSize);
+        decoded.images.insert(target,
+            whole.isNull() ? decodeAt(bytes, size)
+                           : whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     return decoded;
 }

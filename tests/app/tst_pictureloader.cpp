@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -380,23 +381,44 @@ private slots:
         QCOMPARE(image.pixelColor(16, 16), QColor(Qt::darkCyan));
     }
 
-    // Formats that Qt decodes only whole (WebP among them) stay within the reader's allocation limit: a picture
-    // beyond it is a failed picture, not a crash or a gigabyte.
-    void aPictureThatOnlyDecodesWholeBeyondTheLimitFails()
+    // Qt decodes WebP only whole; it is decoded here straight to the size it is shown at, so a WebP beyond the
+    // reader's allocation limit (6000 x 6000, 137 MiB whole) shows. TIFF, which Qt also decodes only whole, stays
+    // within that limit: beyond it, a failed picture, not a crash or a gigabyte.
+    void aPictureBeyondTheWholeDecodeLimit_data()
     {
-        QImage huge(6000, 6000, QImage::Format_RGB32);
-        huge.fill(Qt::darkCyan);
-        QByteArray webp;
-        QBuffer buffer(&webp);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(huge.save(&buffer, "WEBP"));
-        huge = QImage();
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("WebP") << QByteArray("WEBP") << true;
+        QTest::newRow("TIFF") << QByteArray("TIFF") << false;
+    }
+
+    void aPictureBeyondTheWholeDecodeLimit()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, shows);
+        QByteArray bytes;
+        {
+            QImage huge(6000, 6000, QImage::Format_RGB32);
+            huge.fill(Qt::darkCyan);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, format);
+            writer.setCompression(1); // LZW for TIFF, which is otherwise stored raw, over the answer cap
+            QVERIFY(writer.write(huge));
+        }
         LoopbackPictureCdn cdn;
-        cdn.setBody("p", "image/webp", webp);
+        cdn.setBody("p", "image/" + format.toLower(), bytes);
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "p"), DecodeTarget { .box = { 480, 270 } })),
-            PictureFetch::Phase::Failed);
+        const DecodeTarget page { .box = { 384, 270 } };
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), page);
+        QImage image;
+        connect(fetch, &PictureFetch::done, this, [&, fetch] { image = fetch->image(page); });
+        QCOMPARE(finished(fetch), shows ? PictureFetch::Phase::Ready : PictureFetch::Phase::Failed);
+        if (shows) {
+            QCOMPARE(image.size(), QSize(270, 270));
+            QCOMPARE(image.pixelColor(135, 135), QColor(Qt::darkCyan));
+        }
     }
 
     // A cached answer that is no picture (the CDN once sent bytes of another kind) is replaced from the server.
