@@ -15,12 +15,13 @@ function(tessarine_test_name out name)
 endfunction()
 
 # tessarine_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QML_TESTS <dir>] [ENVIRONMENT <k=v...>]
-#                    [LABELS <labels...>] [TIMEOUT <seconds>] [SOFTWARE_RENDERER_TOO])
+#                    [LABELS <labels...>] [TIMEOUT <seconds>] [SOFTWARE_RENDERER_TOO] [SCALE_TWO_TOO])
 # Every test runs under ctest with the offscreen platform, so no display is needed. With QML_TESTS, each tst_*.qml
 # file of the folder is an entry of its own. SOFTWARE_RENDERER_TOO runs each entry a second time on Qt Quick's
-# software renderer, which machines without a usable GPU get and which skips some effects.
+# software renderer, which machines without a usable GPU get and which skips some effects. SCALE_TWO_TOO runs it once
+# more on a screen of scale factor 2 (variant "scale2").
 function(tessarine_add_test name)
-    cmake_parse_arguments(arg "SOFTWARE_RENDERER_TOO" "QML_TESTS;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;ARGS" ${ARGN})
+    cmake_parse_arguments(arg "SOFTWARE_RENDERER_TOO;SCALE_TWO_TOO" "QML_TESTS;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;ARGS" ${ARGN})
     qt_add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
     set(parts "")
@@ -42,6 +43,9 @@ function(tessarine_add_test name)
     set(variants "|")
     if(arg_SOFTWARE_RENDERER_TOO)
         set(variants "default|" "software|QT_QUICK_BACKEND=software")
+    endif()
+    if(arg_SCALE_TWO_TOO)
+        list(APPEND variants "scale2|QT_SCALE_FACTOR=2")
     endif()
     foreach(part IN LISTS parts)
         set(args ${arg_ARGS})

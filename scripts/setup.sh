@@ -15,13 +15,14 @@ apt_packages=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-l10n-tools
   libqt6svg6 qt6-qpa-plugins
-  # Pictures in every common format a CDN serves: WebP, TIFF, TGA, WBMP, ICNS, MNG beside Qt's built-in readers.
-  qt6-image-formats-plugins
+  # Pictures in every common format a CDN serves: WebP, TIFF, TGA, WBMP, ICNS, MNG beside Qt's built-in readers;
+  # libwebp itself decodes a WebP straight to the size it is shown at, which Qt's reader cannot.
+  qt6-image-formats-plugins libwebp-dev
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qttest qml6-module-qt-labs-folderlistmodel
-  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev libssl-dev
   xvfb xauth x11-utils xdotool curl imagemagick fonts-dejavu-core
   strace jq
   # One running copy per session (libxcb brings its window forward on X11; its tests run a session bus of their own

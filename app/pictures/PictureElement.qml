@@ -30,6 +30,7 @@ FocusScope {
         // The focus the element is given is the picture's, which a screen reader names.
         focus: true
         radius: element.radius
+        space: element.space
         source: element.source
         Accessible.role: Accessible.Graphic
         Accessible.name: element.description

@@ -4,8 +4,10 @@
 #include "app/pictures/picturefetch.h"
 #include "app/pictures/pictureloader.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <algorithm>
 
 namespace tessarine {
@@ -25,9 +27,9 @@ qreal NetworkPicture::progressFraction(qint64 received, qint64 total)
 
 QSizeF NetworkPicture::fittedSize(const QSizeF &space) const
 {
-    if (m_image.isNull())
+    if (m_naturalSize.isEmpty())
         return {};
-    const QSizeF natural = m_image.size();
+    const QSizeF natural = m_naturalSize;
     const qreal factor = std::min({ 1.0, space.width() / natural.width(), space.height() / natural.height() });
     return natural * std::max(factor, 0.0);
 }
@@ -58,6 +60,16 @@ void NetworkPicture::setFillMode(FillMode fillMode)
     m_fillMode = fillMode;
     emit fillModeChanged();
     updatePaintedRect();
+    decodeLargerIfNeeded();
+}
+
+void NetworkPicture::setSpace(const QSizeF &space)
+{
+    if (space == m_space)
+        return;
+    m_space = space;
+    emit spaceChanged();
+    decodeLargerIfNeeded();
 }
 
 void NetworkPicture::setDiskCache(bool diskCache)
@@ -83,7 +95,9 @@ void NetworkPicture::load()
     if (m_fetch)
         disconnect(m_fetch, nullptr, this, nullptr);
     m_fetch = nullptr;
+    m_naturalSize = {};
     m_image = QImage();
+    emit decodedSizeChanged();
     m_bytesReceived = 0;
     m_bytesTotal = -1;
     emit progressChanged();
@@ -95,12 +109,40 @@ void NetworkPicture::load()
     }
     // A picture shown from the disk cache may be replaced by the server's newer one while it is on screen.
     connect(m_loader, &PictureLoader::refreshed, this, &NetworkPicture::takeRefreshed, Qt::UniqueConnection);
+    setStatus(Loading);
+    request();
+}
+
+void NetworkPicture::request()
+{
+    if (m_fetch)
+        disconnect(m_fetch, nullptr, this, nullptr);
+    m_requested = decodeTarget();
     m_fetch = m_loader->fetch(
-        m_source, m_diskCache ? PictureLoader::Storage::DiskCache : PictureLoader::Storage::NetworkOnly);
+        m_source, m_requested, m_diskCache ? PictureLoader::Storage::DiskCache : PictureLoader::Storage::NetworkOnly);
     connect(m_fetch, &PictureFetch::progressed, this, &NetworkPicture::takeProgress);
     connect(m_fetch, &PictureFetch::done, this, &NetworkPicture::takeResult);
-    setStatus(Loading);
     takeProgress();
+}
+
+DecodeTarget NetworkPicture::decodeTarget() const
+{
+    const QSizeF shownAt = m_space.isValid() ? m_space : size();
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : qGuiApp->devicePixelRatio();
+    return { .box = DecodeTarget::boxFor(shownAt.width(), shownAt.height(), ratio),
+        .mode = m_fillMode == PreserveAspectCrop ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio };
+}
+
+void NetworkPicture::decodeLargerIfNeeded()
+{
+    // A picture on its way is looked at again when it comes; a failed one is not tried again.
+    if (m_fetch || m_status != Ready)
+        return;
+    const DecodeTarget wanted = decodeTarget();
+    const QSize needed = wanted.decodedSize(m_naturalSize);
+    const QSize held = m_requested.decodedSize(m_naturalSize);
+    if (needed.width() > held.width() || needed.height() > held.height())
+        request();
 }
 
 void NetworkPicture::takeProgress()
@@ -115,32 +157,37 @@ void NetworkPicture::takeProgress()
 void NetworkPicture::takeResult()
 {
     const bool ready = m_fetch->phase() == PictureFetch::Phase::Ready;
-    const QImage picture = ready ? m_fetch->image() : QImage();
+    const QImage picture = ready ? m_fetch->image(m_requested) : QImage();
+    const QSize natural = m_fetch->naturalSize();
     m_fetch = nullptr;
-    showPicture(picture);
-}
-
-void NetworkPicture::takeRefreshed(const QUrl &address, const QImage &picture)
-{
-    if (address != m_source || !m_diskCache)
+    // A larger or newer decoding that fails leaves the picture shown as it is.
+    if (picture.isNull() && m_status == Ready)
         return;
-    // The server's newer picture wins over a cached copy still being read.
-    if (m_fetch)
-        disconnect(m_fetch, nullptr, this, nullptr);
-    m_fetch = nullptr;
-    showPicture(picture);
+    showPicture(picture, natural);
+    // The place may have grown while the picture travelled.
+    decodeLargerIfNeeded();
 }
 
-void NetworkPicture::showPicture(const QImage &picture)
+void NetworkPicture::takeRefreshed(const QUrl &address)
 {
-    const bool replacing = m_status == Ready && !picture.isNull();
+    // The server's newer picture, from the disk cache at this element's size, wins over a cached copy still being
+    // read.
+    if (address == m_source && m_diskCache && m_loader)
+        request();
+}
+
+void NetworkPicture::showPicture(const QImage &picture, const QSize &naturalSize)
+{
+    const bool resized = m_status == Ready && !picture.isNull() && naturalSize != m_naturalSize;
     m_image = picture;
+    m_naturalSize = picture.isNull() ? QSize() : naturalSize;
+    emit decodedSizeChanged();
     if (!m_image.isNull())
-        setImplicitSize(m_image.width(), m_image.height());
+        setImplicitSize(m_naturalSize.width(), m_naturalSize.height());
     updatePaintedRect();
     setStatus(m_image.isNull() ? Error : Ready);
     // The natural size is announced with the status, which stays Ready when one picture replaces another.
-    if (replacing)
+    if (resized)
         emit statusChanged();
     update();
 }
@@ -156,8 +203,19 @@ void NetworkPicture::setStatus(Status status)
 void NetworkPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
         updatePaintedRect();
+        if (!m_space.isValid())
+            decodeLargerIfNeeded();
+    }
+}
+
+void NetworkPicture::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    // On a screen of a higher scale factor the picture needs more pixels.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        decodeLargerIfNeeded();
 }
 
 void NetworkPicture::updatePaintedRect()
@@ -165,7 +223,7 @@ void NetworkPicture::updatePaintedRect()
     QRectF painted;
     if (!m_image.isNull()) {
         const QSizeF fitted = m_fillMode == PreserveAspectCrop
-            ? QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding)
+            ? QSizeF(m_naturalSize).scaled(size(), Qt::KeepAspectRatioByExpanding)
             : fittedSize(size());
         painted = QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
     }

@@ -1,5 +1,6 @@
 #include "app/pictures/picturefetch.h"
 
+#include "app/pictures/stillwebp.h"
 #include "platform/boundedreader.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QtConcurrent/QtConcurrentRun>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcPictures, "tessarine.app.pictures", QtInfoMsg)
@@ -14,17 +16,49 @@ Q_LOGGING_CATEGORY(lcPictures, "tessarine.app.pictures", QtInfoMsg)
 namespace tessarine {
 
 namespace {
-QImage decode(const QByteArray &bytes)
+QImage decodeAt(const QByteArray &bytes, const QSize &size)
 {
+    if (std::optional<QImage> webp = decodeStillWebp(bytes, size)) {
+        if (webp->isNull())
+            qCDebug(lcPictures) << "a WebP picture did not decode at" << size;
+        return *webp;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
+    // JPEG and non-interlaced 8-bit PNG in colour or with alpha decode straight to the reduced size, row by row; the
+    // other formats (grey, palette, 16-bit or interlaced PNG, animated WebP, ...) decode whole, within the reader's
+    // allocation limit, and are scaled afterwards.
+    reader.setScaledSize(size);
     QImage image = reader.read();
     if (image.isNull())
-        qCDebug(lcPictures) << "a picture did not decode:" << reader.errorString();
+        qCDebug(lcPictures) << "a picture did not decode at" << size << ':' << reader.errorString();
     return image;
 }
 } // namespace
+
+PictureFetch::Decoded PictureFetch::decode(const QByteArray &bytes, const QList<DecodeTarget> &targets)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader header(&buffer);
+    Decoded decoded { .naturalSize = header.size(), .images = {} };
+    // A few readers (ICNS) tell the size only by decoding: that picture is decoded whole, once, and scaled.
+    const QImage whole = decoded.naturalSize.isEmpty() ? header.read() : QImage();
+    if (!whole.isNull())
+        decoded.naturalSize = whole.size();
+    if (decoded.naturalSize.isEmpty()) {
+        qCDebug(lcPictures) << "a picture did not decode:" << header.errorString();
+        return decoded;
+    }
+    for (const DecodeTarget &target : targets) {
+        const QSize size = target.decodedSize(decoded.naturalSize);
+        decoded.images.insert(target,
+            whole.isNull() ? decodeAt(bytes, size)
+                           : whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    return decoded;
+}
 
 PictureFetch::PictureFetch(
     QNetworkReply *reply, Purpose purpose, std::function<QNetworkReply *()> fallback, QObject *parent)
@@ -32,7 +66,7 @@ PictureFetch::PictureFetch(
     , m_purpose(purpose)
     , m_fallback(std::move(fallback))
 {
-    connect(&m_decoding, &QFutureWatcher<QImage>::finished, this, &PictureFetch::decoded);
+    connect(&m_decoding, &QFutureWatcher<Decoded>::finished, this, &PictureFetch::decoded);
     follow(reply);
 }
 
@@ -57,6 +91,15 @@ PictureFetch::~PictureFetch()
     m_decoding.waitForFinished();
 }
 
+void PictureFetch::want(const DecodeTarget &target)
+{
+    if (m_phase != Phase::Loading || m_wanted.contains(target))
+        return;
+    m_wanted.append(target);
+    if (m_downloaded && !m_decodingNow)
+        decodeRest();
+}
+
 void PictureFetch::downloaded()
 {
     m_reply->deleteLater();
@@ -71,16 +114,42 @@ void PictureFetch::downloaded()
         finish(Phase::Unchanged);
         return;
     }
-    m_decoding.setFuture(QtConcurrent::run(decode, m_reader->takeBody()));
+    m_bytes = m_reader->takeBody();
+    m_downloaded = true;
+    decodeRest();
+}
+
+void PictureFetch::decodeRest()
+{
+    QList<DecodeTarget> rest;
+    for (const DecodeTarget &target : std::as_const(m_wanted)) {
+        if (!m_images.contains(target))
+            rest.append(target);
+    }
+    // Even with no target wanted (a revalidation) the bytes are read once, to know they are a picture.
+    if (rest.isEmpty() && m_naturalSize.isValid()) {
+        finish(Phase::Ready);
+        return;
+    }
+    m_decodingNow = true;
+    m_decoding.setFuture(QtConcurrent::run(decode, m_bytes, rest));
 }
 
 void PictureFetch::decoded()
 {
-    m_image = m_decoding.result();
-    if (m_image.isNull())
+    m_decodingNow = false;
+    const Decoded result = m_decoding.result();
+    bool anyShown = result.images.isEmpty();
+    for (const QImage &image : result.images)
+        anyShown = anyShown || !image.isNull();
+    // Bytes that decode at no size are no picture; a size that alone fails leaves the others their picture.
+    if (result.naturalSize.isEmpty() || (!anyShown && m_images.isEmpty())) {
         failed();
-    else
-        finish(Phase::Ready);
+        return;
+    }
+    m_naturalSize = result.naturalSize;
+    m_images.insert(result.images);
+    decodeRest();
 }
 
 void PictureFetch::failed()
@@ -89,6 +158,10 @@ void PictureFetch::failed()
         finish(Phase::Failed);
         return;
     }
+    m_bytes.clear();
+    m_downloaded = false;
+    m_naturalSize = {};
+    m_images.clear();
     m_bytesReceived = 0;
     m_bytesTotal = -1;
     emit progressed();
@@ -98,6 +171,7 @@ void PictureFetch::failed()
 void PictureFetch::finish(Phase phase)
 {
     m_phase = phase;
+    m_bytes.clear();
     emit done();
 }
 

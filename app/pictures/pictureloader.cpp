@@ -42,27 +42,33 @@ PictureLoader::PictureLoader(
     m_network.setCache(m_cache);
 }
 
-PictureFetch *PictureLoader::fetch(const QUrl &address, Storage storage)
+PictureFetch *PictureLoader::fetch(const QUrl &address, const DecodeTarget &target, Storage storage)
 {
     const std::pair key { address, storage == Storage::DiskCache };
-    if (PictureFetch *travelling = m_travelling.value(key))
-        return travelling;
-    const QNetworkCacheMetaData cached
-        = storage == Storage::DiskCache ? m_cache->metaData(address) : QNetworkCacheMetaData();
-    if (cached.isValid()) {
-        revalidateIfStale(cached);
-        return travel(key, fromCache(address));
+    PictureFetch *fetch = m_travelling.value(key);
+    if (!fetch) {
+        const QNetworkCacheMetaData cached
+            = storage == Storage::DiskCache ? m_cache->metaData(address) : QNetworkCacheMetaData();
+        if (cached.isValid()) {
+            revalidateIfStale(cached);
+            fetch = travel(key, fromCache(address));
+        } else {
+            if (storage == Storage::DiskCache)
+                m_confirmed.insert(address);
+            fetch = travel(key, fromNetwork(address, storage));
+        }
     }
-    if (storage == Storage::DiskCache)
-        m_confirmed.insert(address);
-    return travel(key, fromNetwork(address, storage));
+    fetch->want(target);
+    return fetch;
 }
 
 PictureFetch *PictureLoader::travel(const std::pair<QUrl, bool> &key, PictureFetch *fetch)
 {
     m_travelling.insert(key, fetch);
     connect(fetch, &PictureFetch::done, this, [this, key, fetch] {
-        m_travelling.remove(key);
+        // A refreshed picture's fetches of the older copy are no longer the ones travelling.
+        if (m_travelling.value(key) == fetch)
+            m_travelling.remove(key);
         fetch->deleteLater();
     });
     return fetch;
@@ -114,8 +120,11 @@ void PictureLoader::revalidateIfStale(const QNetworkCacheMetaData &metaData)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     auto *revalidation = new PictureFetch(m_network.get(request), PictureFetch::Purpose::Revalidate, {}, this);
     connect(revalidation, &PictureFetch::done, this, [this, address, revalidation] {
-        if (revalidation->phase() == PictureFetch::Phase::Ready)
-            emit refreshed(address, revalidation->image());
+        if (revalidation->phase() == PictureFetch::Phase::Ready) {
+            // Whoever asks from now on reads the newer copy.
+            m_travelling.remove({ address, true });
+            emit refreshed(address);
+        }
         revalidation->deleteLater();
     });
 }

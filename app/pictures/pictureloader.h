@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/pictures/decodetarget.h"
+
 #include <QHash>
-#include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QUrl>
@@ -20,7 +21,8 @@ class PictureFetch;
 // limits), through a size-capped disk cache that keeps them between runs, decoding off the UI thread. A picture
 // the cache holds is shown from it without asking the server, whatever freshness the server gave it; when that
 // copy is stale and the server gave a validator (an ETag or a Last-Modified), it is revalidated in the background,
-// once a run, and a changed picture is announced by refreshed(). Views use it through the NetworkPicture element.
+// once a run, and a changed picture is announced by refreshed(). Each view asks for the picture decoded for the size
+// it shows it at; the disk cache keeps the bytes as they came. Views use it through the NetworkPicture element.
 class PictureLoader final : public QObject {
     Q_OBJECT
 
@@ -34,15 +36,16 @@ public:
     // or goes to the network only, as a picture that must leave nothing behind on disk does.
     enum class Storage { DiskCache, NetworkOnly };
 
-    // The fetch of `address`: the one already travelling with the same storage, or a new one. It stays alive
-    // until it is done and is deleted soon after; listen to its done() signal.
-    PictureFetch *fetch(const QUrl &address, Storage storage = Storage::DiskCache);
+    // The fetch of `address`, decoded (also) for `target`: the one already travelling with the same storage, or a new
+    // one. It stays alive until it is done and is deleted soon after; listen to its done() signal.
+    PictureFetch *fetch(const QUrl &address, const DecodeTarget &target, Storage storage = Storage::DiskCache);
 
     static constexpr qint64 maxCacheBytes = qint64 { 100 } * 1024 * 1024;
 
 signals:
-    // The server answered a revalidation of `address` with a picture other than the one shown from the cache.
-    void refreshed(const QUrl &address, const QImage &picture);
+    // The server answered a revalidation of `address` with a picture other than the one shown from the cache; the disk
+    // cache now holds it.
+    void refreshed(const QUrl &address);
 
 private:
     QNetworkReply *get(const QUrl &address, Storage storage);

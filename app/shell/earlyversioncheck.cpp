@@ -1,33 +1,14 @@
 #include "app/shell/earlyversioncheck.h"
 
-#include "platform/settings.h"
-
-#include <QFutureWatcher>
-#include <QSslCertificate>
-#include <QtConcurrent>
+#include "app/shell/startuptimeline.h"
 
 namespace tessarine {
 
-EarlyVersionCheck::EarlyVersionCheck(HttpLink &link, const QByteArray &extraRootsPem, QObject *parent)
+EarlyVersionCheck::EarlyVersionCheck(HttpLink &link, QObject *parent)
     : QObject(parent)
 {
-    if (extraRootsPem.isEmpty()) {
-        send(link);
-        return;
-    }
-    // Nothing else uses the network before the check has its answer, so no request can start without the trust.
-    auto *trusting = new QFutureWatcher<void>(this);
-    connect(trusting, &QFutureWatcher<void>::finished, this, [this, trusting, &link] {
-        trusting->deleteLater();
-        send(link);
-    });
-    trusting->setFuture(
-        QtConcurrent::run([extraRootsPem] { trustExtraRoots(QSslCertificate::fromData(extraRootsPem, QSsl::Pem)); }));
-}
-
-void EarlyVersionCheck::send(HttpLink &link)
-{
     fetchversion(link, this, [this](const FetchedVersion &fetched) {
+        markStartup("check-answered");
         m_result = fetched;
         emit checked();
         handOver();

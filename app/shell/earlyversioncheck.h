@@ -17,9 +17,8 @@ class EarlyVersionCheck : public QObject {
     Q_OBJECT
 
 public:
-    // With `extraRootsPem`, the check first trusts those roots beside the system's (reading the system's roots and
-    // loading the TLS library take a while), on a worker thread while this one goes on; without, it leaves at once.
-    explicit EarlyVersionCheck(HttpLink &link, const QByteArray &extraRootsPem = {}, QObject *parent = nullptr);
+    // Sends the check at once.
+    explicit EarlyVersionCheck(HttpLink &link, QObject *parent = nullptr);
 
     // Runs `done` once with the result, unless `context` is destroyed first: when the result comes, or on the next
     // turn of the event loop when it came already. A second call replaces the first.
@@ -30,7 +29,6 @@ signals:
     void checked();
 
 private:
-    void send(HttpLink &link);
     void handOver();
 
     std::optional<FetchedVersion> m_result;

@@ -19,7 +19,7 @@ void MyAppState::servicesTaken()
 {
     EarlyVersionCheck *check = services()->versionCheck();
     if (!check)
-        check = new EarlyVersionCheck(services()->httpLink(), {}, this);
+        check = new EarlyVersionCheck(services()->httpLink(), this);
     check->whenChecked(this, [this](const FetchedVersion &fetched) { versionChecked(fetched); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/boundedreader.h"
 #include "platform/console.h"
+#include "platform/extraroots.h"
 #include "platform/timersource.h"
 
 #include <QNetworkAccessManager>
@@ -32,6 +33,7 @@ void OnlineProbe::fetchStatus()
 {
     // A client of its own per attempt, closed with it: the probe shares no connection with the catalogue.
     auto *client = new QNetworkAccessManager(this);
+    admitExtraRoots(*client);
     QNetworkRequest request(m_address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(maximumRedirects);

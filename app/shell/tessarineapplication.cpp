@@ -5,10 +5,12 @@
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/fonts.h"
 #include "app/shell/myappstate.h"
+#include "app/shell/startuptimeline.h"
 #include "app/signin/signinservice.h"
 #include "platform/activationrequest.h"
 #include "platform/desktopembeddedwebview.h"
 #include "platform/diagnostics.h"
+#include "platform/extraroots.h"
 #include "platform/memoryreturn.h"
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
@@ -96,7 +98,10 @@ void iconTheWindowAfterStartUp(QQmlApplicationEngine &engine)
 // at start, so that the tab bar's icons find them loaded.
 void loadPictureDecoders(const QString &anyPicture)
 {
-    QThreadPool::globalInstance()->start([anyPicture] { QImageReader(anyPicture).read(); });
+    QThreadPool::globalInstance()->start([anyPicture] {
+        QImageReader(anyPicture).read();
+        markStartup("picture-decoders");
+    });
 }
 
 } // namespace
@@ -108,6 +113,7 @@ int runTessarine(
     installDiagnosticsFilter();
     const ActivationRequest launch = ActivationRequest::fromEnvironment();
     QGuiApplication application(argc, argv);
+    markStartup("application");
     nameApplication();
     // Before anything else is built: a second launch only hands itself to the copy that runs, and ends.
     SingleInstance singleInstance(applicationId);
@@ -123,18 +129,21 @@ int runTessarine(
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
+    QtTimerSource timers;
+    QNetworkAccessManager network;
+    trustExtraRootsPem(settings.extraRootsPem);
+    admitExtraRoots(network);
+    HttpLink httpLink(network, settings.catalogueBase, nullptr, {}, &timers);
+    // The check is the start's longest wait: it leaves first and travels while the rest is made and the views load;
+    // the root view's state takes its result when made.
+    EarlyVersionCheck versionCheck(httpLink);
+    markStartup("check-sent");
+
     StdoutConsole console;
     PlatformServices platform = PlatformServices::registerAll(console);
 
     const QString assetsParent = folderHoldingAssets();
     loadPictureDecoders(assetsParent + QStringLiteral("/assets/icons/settings.png"));
-
-    QtTimerSource timers;
-    QNetworkAccessManager network;
-    HttpLink httpLink(network, settings.catalogueBase, nullptr, {}, &timers);
-    // The check leaves as soon as its trust is ready and travels while the views load; the root view's state takes
-    // its result when made.
-    EarlyVersionCheck versionCheck(httpLink, settings.extraRootsPem);
 
 #ifdef _WIN32
     store::WindowsFileSystem files;
@@ -170,6 +179,7 @@ int runTessarine(
         });
 
     QQmlApplicationEngine engine;
+    markStartup("engine-made");
     // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
     // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -183,7 +193,10 @@ int runTessarine(
     const QUrl rootView(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml"));
     const QQmlComponent rootViewTypes(&engine, rootView, QQmlComponent::Asynchronous);
     loadFonts(assetsParent + QStringLiteral("/assets"));
+    markStartup("fonts");
     engine.load(rootView);
+    markStartup("root-view");
+    markStartupEvents(network, qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)));
     iconTheWindowAfterStartUp(engine);
     if (loaded)
         loaded(engine);

@@ -10,6 +10,7 @@
 #include "app/signin/signinrequests.h"
 #include "bench/common/processmemory.h"
 #include "platform/console.h"
+#include "platform/extraroots.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
 #include "service/httplink.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     trustExtraRoots(QSslCertificate::fromData(ca.readAll(), QSsl::Pem));
 
     QNetworkAccessManager network;
+    admitExtraRoots(network);
     QNetworkReply *warmUp = network.get(QNetworkRequest(base.resolved(QUrl(QStringLiteral("small/")))));
     QObject::connect(warmUp, &QNetworkReply::finished, &application, &QCoreApplication::quit);
     QCoreApplication::exec();
@@ -95,7 +97,7 @@ int main(int argc, char *argv[])
         auto *loader = new PictureLoader(network, base, cacheFolder.path());
         keep.reset(loader);
         cap = PictureFetch::maxPictureBytes;
-        PictureFetch *fetch = loader->fetch(base.resolved(QUrl(QStringLiteral("big/"))));
+        PictureFetch *fetch = loader->fetch(base.resolved(QUrl(QStringLiteral("big/"))), DecodeTarget {});
         QObject::connect(fetch, &PictureFetch::done, &application, [&, fetch] {
             finish(fetch->phase() == PictureFetch::Phase::Failed ? QStringLiteral("failed") : QStringLiteral("ready"));
         });

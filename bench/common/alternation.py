@@ -38,3 +38,10 @@ def ratio(values, anchors, key):
     """The median over rounds of each round's ratio, with its spread."""
     ratios = [v[key] / a[key] for v, a in zip(values, anchors)]
     return f"median {statistics.median(ratios):.2f} ({min(ratios):.2f}..{max(ratios):.2f})"
+
+
+def difference(values, anchors, key, digits=1):
+    """The median over rounds of each round's difference, with its spread."""
+    differences = [v[key] - a[key] for v, a in zip(values, anchors)]
+    return (f"median {statistics.median(differences):.{digits}f} "
+            f"({min(differences):.{digits}f}..{max(differences):.{digits}f})")

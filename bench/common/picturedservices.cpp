@@ -1,6 +1,6 @@
 #include "bench/common/picturedservices.h"
 
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -17,7 +17,7 @@ AppServices::Parts withAssetsBesideTheProgram(AppServices::Parts parts)
 
 } // namespace
 
-PicturedServices::PicturedServices(int pictureCount, const QUrl &catalogueBase)
+PicturedServices::PicturedServices(int pictureCount, const QUrl &catalogueBase, QSize pictureSize)
     : m_fakes({ .catalogueBase = catalogueBase.isEmpty() ? m_cdn.server().baseUrl() : catalogueBase,
                   .cdnBase = m_cdn.base() },
         m_network)

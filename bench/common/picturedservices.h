@@ -11,15 +11,15 @@ class QQmlEngine;
 
 namespace tessarine::bench {
 
-// The program's services as a benchmark needs them: pictures "p0", "p1", ... of a card's full size from a
-// loopback CDN through the real picture loader and its empty disk cache, and the link to a catalogue service
-// at `catalogueBase` (the CDN's own server when the benchmark asks the catalogue nothing).
+// The program's services as a benchmark needs them: pictures "p0", "p1", ... (of a card's full size unless told
+// otherwise) from a loopback CDN through the real picture loader and its empty disk cache, and the link to a catalogue
+// service at `catalogueBase` (the CDN's own server when the benchmark asks the catalogue nothing).
 class PicturedServices {
 public:
-    static constexpr QSize pictureSize { 640, 360 };
+    static constexpr QSize cardPictureSize { 640, 360 };
 
     // Call with the application made, before anything else touches the network.
-    PicturedServices(int pictureCount, const QUrl &catalogueBase = {});
+    explicit PicturedServices(int pictureCount, const QUrl &catalogueBase = {}, QSize pictureSize = cardPictureSize);
 
     void provide(QQmlEngine &engine);
     HttpLink &link() { return m_fakes.link; }

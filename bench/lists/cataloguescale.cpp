@@ -7,8 +7,8 @@
 #include "bench/common/processmemory.h"
 #include "bench/lists/loopbackcatalogue.h"
 #include "bench/lists/rowsbuilt.h"
+#include "platform/extraroots.h"
 #include "platform/memoryreturn.h"
-#include "platform/settings.h"
 #include "service/catalogueclient.h"
 #include "tests/support/testcertificates.h"
 

@@ -1,5 +1,6 @@
 #include "app/card/moviedetailswidgetstate.h"
 #include "app/common/appservices.h"
+#include "platform/extraroots.h"
 #include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
 

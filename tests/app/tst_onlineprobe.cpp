@@ -1,5 +1,5 @@
 #include "app/shell/onlineprobe.h"
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 #include "tests/support/httpstestserver.h"
 #include "tests/support/manualtimersource.h"
 #include "tests/support/recordingconsole.h"

@@ -3,16 +3,19 @@
 #include "app/pictures/picturefetch.h"
 #include "app/pictures/pictureloader.h"
 #include "platform/addresses.h"
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 #include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
 #include "tests/support/loopbackpicturecdn.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -26,6 +29,8 @@ using namespace tessarine;
 using testing::HttpsTestServer;
 using testing::LoopbackPictureCdn;
 
+Q_DECLARE_METATYPE(tessarine::DecodeTarget)
+
 namespace {
 
 // One run of the program's picture side: its own access manager and loader over a cache folder.
@@ -35,13 +40,42 @@ struct Run {
     Run(const QUrl &base, const QString &folder)
         : loader(network, base, folder)
     {
+        admitExtraRoots(network);
     }
 };
+
+// The picture at its natural size.
+const DecodeTarget whole {};
 
 QUrl address(const LoopbackPictureCdn &cdn, const QString &id)
 {
     return addressWithSegment(cdn.base(), id);
 }
+
+// A picture element as a view makes it: in an engine with the program's services, its pictures from `cdn` through
+// the disk cache in `cacheFolder`.
+struct PictureInAnEngine {
+    QNetworkAccessManager network;
+    testing::TestAppServices fakes;
+    QQmlEngine engine;
+    AppServices services;
+    NetworkPicture picture;
+
+    PictureInAnEngine(const LoopbackPictureCdn &cdn, const QString &cacheFolder)
+        : fakes({ .cdnBase = cdn.base() }, network, cacheFolder)
+        , services(fakes.parts())
+    {
+        AppServices::provide(engine, services);
+        QQmlEngine::setContextForObject(&picture, engine.rootContext());
+    }
+
+    // Its component completes with `source` set, as in a view.
+    void show(const QUrl &source)
+    {
+        picture.setSource(source);
+        static_cast<QQmlParserStatus &>(picture).componentComplete();
+    }
+};
 
 // How a fetch ended, kept as it ends: the fetch itself is deleted soon after.
 struct Ending {
@@ -55,7 +89,7 @@ std::shared_ptr<Ending> watch(PictureFetch *fetch)
 {
     auto ending = std::make_shared<Ending>();
     QObject::connect(fetch, &PictureFetch::done, fetch, [fetch, ending] {
-        *ending = { fetch->phase(), fetch->image().size(), fetch->bytesReceived(), fetch->bytesTotal() };
+        *ending = { fetch->phase(), fetch->image(whole).size(), fetch->bytesReceived(), fetch->bytesTotal() };
     });
     return ending;
 }
@@ -93,7 +127,7 @@ bool cacheThenChangeAndHold(LoopbackPictureCdn &cdn, const QString &cacheFolder)
     bool cached = false;
     {
         Run first(cdn.base(), cacheFolder);
-        cached = finished(first.loader.fetch(address(cdn, "a1"))) == PictureFetch::Phase::Ready;
+        cached = finished(first.loader.fetch(address(cdn, "a1"), whole)) == PictureFetch::Phase::Ready;
     }
     cdn.setPictureSize("a1", 80, 60);
     cdn.stall("a1");
@@ -146,21 +180,21 @@ private slots:
             Run first(cdn.base(), cacheFolder.path());
             QSignalSpy refreshed(&first.loader, &PictureLoader::refreshed);
             // Two views asking while it travels share one fetch.
-            PictureFetch *card = first.loader.fetch(address(cdn, "a1"));
-            QCOMPARE(first.loader.fetch(address(cdn, "a1")), card);
+            PictureFetch *card = first.loader.fetch(address(cdn, "a1"), whole);
+            QCOMPARE(first.loader.fetch(address(cdn, "a1"), whole), card);
             const auto cardEnding = watch(card);
             QCOMPARE(phaseOf(cardEnding), PictureFetch::Phase::Ready);
             QCOMPARE(cardEnding->imageSize, QSize(40, 30));
             // The overlay's carousel, then the full-screen view.
             for (int view = 0; view < 2; ++view)
-                QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+                QCOMPARE(finished(first.loader.fetch(address(cdn, "a1"), whole)), PictureFetch::Phase::Ready);
             settle(first.loader);
             QCOMPARE(refreshed.size(), 0);
         }
         Run next(cdn.base(), cacheFolder.path());
         QSignalSpy refreshed(&next.loader, &PictureLoader::refreshed);
         for (int view = 0; view < 2; ++view)
-            QCOMPARE(finished(next.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+            QCOMPARE(finished(next.loader.fetch(address(cdn, "a1"), whole)), PictureFetch::Phase::Ready);
         settle(next.loader);
         // An unchanged picture is not shown again.
         QCOMPARE(refreshed.size(), 0);
@@ -181,7 +215,7 @@ private slots:
         {
             Run next(cdn.base(), cacheFolder.path());
             QSignalSpy refreshed(&next.loader, &PictureLoader::refreshed);
-            const auto shown = watch(next.loader.fetch(address(cdn, "a1")));
+            const auto shown = watch(next.loader.fetch(address(cdn, "a1"), whole));
             QCOMPARE(phaseOf(shown), PictureFetch::Phase::Ready);
             QCOMPARE(shown->imageSize, QSize(40, 30));
             QTRY_COMPARE(cdn.requestsFor("a1"), 2);
@@ -189,11 +223,10 @@ private slots:
             cdn.releaseStalled();
             QVERIFY(refreshed.wait(60000));
             QCOMPARE(refreshed.at(0).at(0).toUrl(), address(cdn, "a1"));
-            QCOMPARE(refreshed.at(0).at(1).value<QImage>().size(), QSize(80, 60));
         }
         // The newer picture is the one kept.
         Run last(cdn.base(), cacheFolder.path());
-        const auto kept = watch(last.loader.fetch(address(cdn, "a1")));
+        const auto kept = watch(last.loader.fetch(address(cdn, "a1"), whole));
         QCOMPARE(phaseOf(kept), PictureFetch::Phase::Ready);
         QCOMPARE(kept->imageSize, QSize(80, 60));
     }
@@ -204,15 +237,9 @@ private slots:
         LoopbackPictureCdn cdn;
         QTemporaryDir cacheFolder;
         QVERIFY(cacheThenChangeAndHold(cdn, cacheFolder.path()));
-        QNetworkAccessManager network;
-        testing::TestAppServices next({ .cdnBase = cdn.base() }, network, cacheFolder.path());
-        QQmlEngine engine;
-        AppServices services(next.parts());
-        AppServices::provide(engine, services);
-        NetworkPicture picture;
-        QQmlEngine::setContextForObject(&picture, engine.rootContext());
-        picture.setSource(address(cdn, "a1"));
-        static_cast<QQmlParserStatus &>(picture).componentComplete();
+        PictureInAnEngine next(cdn, cacheFolder.path());
+        NetworkPicture &picture = next.picture;
+        next.show(address(cdn, "a1"));
         QTRY_COMPARE(picture.status(), NetworkPicture::Ready);
         QCOMPARE(picture.naturalSize(), QSizeF(40, 30));
         QSignalSpy changed(&picture, &NetworkPicture::statusChanged);
@@ -223,6 +250,177 @@ private slots:
         QCOMPARE(changed.size(), 1);
     }
 
+    // Each place gets the pixels it shows and no more, whatever the picture's own size; a PNG of 20000 x 20000, whose
+    // whole decode would take 1.5 GiB, decodes row by row straight to the full-screen size.
+    void aPictureIsDecodedForWhereItIsShown_data()
+    {
+        const DecodeTarget card { .box = { 480, DecodeTarget::unbounded } };
+        const DecodeTarget page { .box = { 384, 270 } };
+        const DecodeTarget fullScreen { .box = { 1920, 1080 } };
+        const DecodeTarget circle { .box = { 36, 36 }, .mode = Qt::KeepAspectRatioByExpanding };
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<DecodeTarget>("target");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("a large poster on a card") << QSize(4000, 4000) << card << QSize(480, 480);
+        QTest::newRow("a wide picture on a carousel page") << QSize(1280, 720) << page << QSize(384, 216);
+        QTest::newRow("smaller than its place") << QSize(400, 300) << fullScreen << QSize(400, 300);
+        QTest::newRow("covering a circle") << QSize(80, 40) << circle << QSize(72, 36);
+        QTest::newRow("20000 x 20000 full screen") << QSize(20000, 20000) << fullScreen << QSize(1080, 1080);
+    }
+
+    void aPictureIsDecodedForWhereItIsShown()
+    {
+        QFETCH(QSize, natural);
+        QFETCH(DecodeTarget, target);
+        QFETCH(QSize, decoded);
+        LoopbackPictureCdn cdn;
+        cdn.setPictureSize("p", natural.width(), natural.height());
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), target);
+        QImage image;
+        QSize naturalSize;
+        connect(fetch, &PictureFetch::done, this, [&, fetch] {
+            image = fetch->image(target);
+            naturalSize = fetch->naturalSize();
+        });
+        QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
+        QCOMPARE(image.size(), decoded);
+        QCOMPARE(naturalSize, natural);
+        QCOMPARE(image.pixelColor(decoded.width() / 2, decoded.height() / 2), QColor(Qt::darkCyan));
+    }
+
+    // The card and a carousel page asking while the picture travels share its one download; the full-screen view
+    // asking later decodes the disk cache's copy again, larger, and that copy is the bytes the CDN sent.
+    void everySizeComesFromOneDownloadKeptAsItCame()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.setPictureSize("p", 4000, 4000);
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        const DecodeTarget card { .box = { 480, DecodeTarget::unbounded } };
+        const DecodeTarget page { .box = { 384, 270 } };
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), card);
+        QCOMPARE(run.loader.fetch(address(cdn, "p"), page), fetch);
+        QList<QSize> sizes;
+        connect(fetch, &PictureFetch::done, this, [&, fetch] {
+            sizes = { fetch->image(card).size(), fetch->image(page).size() };
+        });
+        QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
+        QCOMPARE(sizes, QList<QSize>({ { 480, 480 }, { 270, 270 } }));
+
+        const DecodeTarget fullScreenAtScaleTwo { .box = { 960, 1600 } };
+        PictureFetch *later = run.loader.fetch(address(cdn, "p"), fullScreenAtScaleTwo);
+        QSize laterSize;
+        connect(
+            later, &PictureFetch::done, this, [&, later] { laterSize = later->image(fullScreenAtScaleTwo).size(); });
+        QCOMPARE(finished(later), PictureFetch::Phase::Ready);
+        QCOMPARE(laterSize, QSize(960, 960));
+        QCOMPARE(cdn.requestsFor("p"), 1);
+
+        QNetworkDiskCache disk;
+        disk.setCacheDirectory(cacheFolder.path());
+        const std::unique_ptr<QIODevice> stored(disk.data(address(cdn, "p")));
+        QVERIFY(stored);
+        QCOMPARE(stored->readAll(), LoopbackPictureCdn::png({ 4000, 4000 }));
+    }
+
+    // The element holds the picture for its space times the screen's scale factor, lays out at the natural size
+    // scaled down to that space, and decodes again (from the disk cache) only for a larger space.
+    void anElementDecodesForItsSpaceAndAgainOnlyWhenItGrows()
+    {
+        LoopbackPictureCdn cdn;
+        cdn.setPictureSize("p", 4000, 2000);
+        QTemporaryDir cacheFolder;
+        PictureInAnEngine element(cdn, cacheFolder.path());
+        NetworkPicture &picture = element.picture;
+        const QSizeF card(240, qInf());
+        picture.setSpace(card);
+        element.show(address(cdn, "p"));
+        QTRY_COMPARE(picture.status(), NetworkPicture::Ready);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        QCOMPARE(picture.decodedSize(), (QSizeF(240, 120) * ratio).toSize());
+        QCOMPARE(picture.naturalSize(), QSizeF(4000, 2000));
+        QCOMPARE(picture.fittedSize(card), QSizeF(240, 120));
+
+        QSignalSpy decoded(&picture, &NetworkPicture::decodedSizeChanged);
+        picture.setSpace({ 1280, 800 });
+        QTRY_COMPARE(picture.decodedSize(), (QSizeF(1280, 640) * ratio).toSize());
+        picture.setSpace(card);
+        QTest::qWait(50);
+        QCOMPARE(picture.decodedSize(), (QSizeF(1280, 640) * ratio).toSize());
+        QCOMPARE(decoded.size(), 1);
+        QCOMPARE(picture.status(), NetworkPicture::Ready);
+        QCOMPARE(cdn.requestsFor("p"), 1);
+    }
+
+    // The ICNS reader tells a picture's size only by decoding it.
+    void aPictureWhoseSizeIsKnownOnlyOnceDecodedIsScaled()
+    {
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(Qt::darkCyan);
+        QByteArray icns;
+        QBuffer buffer(&icns);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(icon.save(&buffer, "ICNS"));
+        LoopbackPictureCdn cdn;
+        cdn.setBody("p", "image/icns", icns);
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        const DecodeTarget small { .box = { 32, 32 } };
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), small);
+        QImage image;
+        QSize natural;
+        connect(fetch, &PictureFetch::done, this, [&, fetch] {
+            image = fetch->image(small);
+            natural = fetch->naturalSize();
+        });
+        QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
+        QCOMPARE(natural, QSize(64, 64));
+        QCOMPARE(image.size(), QSize(32, 32));
+        QCOMPARE(image.pixelColor(16, 16), QColor(Qt::darkCyan));
+    }
+
+    // Qt decodes WebP only whole; it is decoded here straight to the size it is shown at, so a WebP beyond the
+    // reader's allocation limit (6000 x 6000, 137 MiB whole) shows. TIFF, which Qt also decodes only whole, stays
+    // within that limit: beyond it, a failed picture, not a crash or a gigabyte.
+    void aPictureBeyondTheWholeDecodeLimit_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("WebP") << QByteArray("WEBP") << true;
+        QTest::newRow("TIFF") << QByteArray("TIFF") << false;
+    }
+
+    void aPictureBeyondTheWholeDecodeLimit()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, shows);
+        QByteArray bytes;
+        {
+            QImage huge(6000, 6000, QImage::Format_RGB32);
+            huge.fill(Qt::darkCyan);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, format);
+            writer.setCompression(1); // LZW for TIFF, which is otherwise stored raw, over the answer cap
+            QVERIFY(writer.write(huge));
+        }
+        LoopbackPictureCdn cdn;
+        cdn.setBody("p", "image/" + format.toLower(), bytes);
+        QTemporaryDir cacheFolder;
+        Run run(cdn.base(), cacheFolder.path());
+        const DecodeTarget page { .box = { 384, 270 } };
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), page);
+        QImage image;
+        connect(fetch, &PictureFetch::done, this, [&, fetch] { image = fetch->image(page); });
+        QCOMPARE(finished(fetch), shows ? PictureFetch::Phase::Ready : PictureFetch::Phase::Failed);
+        if (shows) {
+            QCOMPARE(image.size(), QSize(270, 270));
+            QCOMPARE(image.pixelColor(135, 135), QColor(Qt::darkCyan));
+        }
+    }
+
     // A cached answer that is no picture (the CDN once sent bytes of another kind) is replaced from the server.
     void aCachedCopyThatDoesNotDecodeIsDownloadedAgain()
     {
@@ -230,13 +428,13 @@ private slots:
         cdn.setBody("a1", "image/png", "not a picture");
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), whole)), PictureFetch::Phase::Failed);
         cdn.setBody("a1", "image/png", LoopbackPictureCdn::png({ 40, 30 }));
-        const auto again = watch(run.loader.fetch(address(cdn, "a1")));
+        const auto again = watch(run.loader.fetch(address(cdn, "a1"), whole));
         QCOMPARE(phaseOf(again), PictureFetch::Phase::Ready);
         QCOMPARE(again->imageSize, QSize(40, 30));
         QCOMPARE(cdn.requestsFor("a1"), 2);
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"))), PictureFetch::Phase::Ready);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), whole)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.requestsFor("a1"), 2);
     }
 
@@ -262,9 +460,9 @@ private slots:
         cdn.setBody("p", contentType, fixture.readAll());
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"));
+        PictureFetch *fetch = run.loader.fetch(address(cdn, "p"), whole);
         QImage image;
-        connect(fetch, &PictureFetch::done, this, [fetch, &image] { image = fetch->image(); });
+        connect(fetch, &PictureFetch::done, this, [fetch, &image] { image = fetch->image(whole); });
         QCOMPARE(finished(fetch), PictureFetch::Phase::Ready);
         QCOMPARE(image.size(), QSize(48, 32));
         QCOMPARE(image.pixelColor(24, 16).rgb(), colour.rgb());
@@ -276,14 +474,14 @@ private slots:
         cdn.fail("gone");
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        const auto before = watch(run.loader.fetch(address(cdn, "a1")));
-        const auto gone = watch(run.loader.fetch(address(cdn, "gone")));
-        const auto after = watch(run.loader.fetch(address(cdn, "b2")));
+        const auto before = watch(run.loader.fetch(address(cdn, "a1"), whole));
+        const auto gone = watch(run.loader.fetch(address(cdn, "gone"), whole));
+        const auto after = watch(run.loader.fetch(address(cdn, "b2"), whole));
         QCOMPARE(phaseOf(gone), PictureFetch::Phase::Failed);
         QCOMPARE(phaseOf(before), PictureFetch::Phase::Ready);
         QCOMPARE(phaseOf(after), PictureFetch::Phase::Ready);
         // A failure is not cached as a picture: asking again asks the CDN again.
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"), whole)), PictureFetch::Phase::Failed);
         QCOMPARE(cdn.targets().count("/cdn/gone/"), 2);
     }
 
@@ -293,7 +491,7 @@ private slots:
         server.answerAlways({ .status = 200, .headers = { { "Content-Type", "image/png" } }, .body = "not a png" });
         QTemporaryDir cacheFolder;
         Run run(server.baseUrl(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(server.baseUrl().resolved(QUrl("x/")))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(server.baseUrl().resolved(QUrl("x/")), whole)), PictureFetch::Phase::Failed);
     }
 
     void answersOverTheCapFailWithoutWaitingForTheirEnd_data()
@@ -310,7 +508,7 @@ private slots:
         server.answerAlways(reply);
         QTemporaryDir cacheFolder;
         Run run(server.baseUrl(), cacheFolder.path());
-        const auto ending = watch(run.loader.fetch(server.baseUrl().resolved(QUrl("big/"))));
+        const auto ending = watch(run.loader.fetch(server.baseUrl().resolved(QUrl("big/")), whole));
         QCOMPARE(phaseOf(ending), PictureFetch::Phase::Failed);
         QVERIFY(ending->bytesReceived <= PictureFetch::maxPictureBytes);
         QVERIFY(filesUnder(cacheFolder.path()).filter(QStringLiteral("big")).isEmpty());
@@ -330,10 +528,10 @@ private slots:
         cdn.fail(QStringLiteral("gone"));
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"), whole)), PictureFetch::Phase::Failed);
         const QStringList unasked = logged;
         QLoggingCategory::setFilterRules(QStringLiteral("tessarine.*.debug=true"));
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"))), PictureFetch::Phase::Failed);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "gone"), whole)), PictureFetch::Phase::Failed);
         QLoggingCategory::setFilterRules({});
         qInstallMessageHandler(previous);
         QCOMPARE(unasked, QStringList());
@@ -345,7 +543,7 @@ private slots:
         LoopbackPictureCdn cdn;
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        const auto ending = watch(run.loader.fetch(address(cdn, "a1")));
+        const auto ending = watch(run.loader.fetch(address(cdn, "a1"), whole));
         QCOMPARE(phaseOf(ending), PictureFetch::Phase::Ready);
         QCOMPARE(ending->bytesTotal, LoopbackPictureCdn::png({ 40, 30 }).size());
         QCOMPARE(ending->bytesReceived, ending->bytesTotal);
@@ -378,18 +576,19 @@ private slots:
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
         for (int view = 0; view < 2; ++view)
-            QCOMPARE(finished(run.loader.fetch(address(cdn, "avatar"), networkOnly)), PictureFetch::Phase::Ready);
+            QCOMPARE(
+                finished(run.loader.fetch(address(cdn, "avatar"), whole, networkOnly)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.requestsFor("avatar"), 2);
         QCOMPARE(filesUnder(cacheFolder.path()), QStringList());
 
-        PictureFetch *cached = run.loader.fetch(address(cdn, "a1"));
-        PictureFetch *uncached = run.loader.fetch(address(cdn, "a1"), networkOnly);
+        PictureFetch *cached = run.loader.fetch(address(cdn, "a1"), whole);
+        PictureFetch *uncached = run.loader.fetch(address(cdn, "a1"), whole, networkOnly);
         QVERIFY(cached != uncached);
         const auto cachedEnding = watch(cached);
         const auto uncachedEnding = watch(uncached);
         QCOMPARE(phaseOf(cachedEnding), PictureFetch::Phase::Ready);
         QCOMPARE(phaseOf(uncachedEnding), PictureFetch::Phase::Ready);
-        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), networkOnly)), PictureFetch::Phase::Ready);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, "a1"), whole, networkOnly)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.requestsFor("a1"), 3);
     }
 
@@ -415,7 +614,7 @@ private slots:
         LoopbackPictureCdn cdn;
         QTemporaryDir cacheFolder;
         Run run(cdn.base(), cacheFolder.path());
-        QCOMPARE(finished(run.loader.fetch(address(cdn, id))), PictureFetch::Phase::Ready);
+        QCOMPARE(finished(run.loader.fetch(address(cdn, id), whole)), PictureFetch::Phase::Ready);
         QCOMPARE(cdn.targets(), QList<QByteArray> { target });
     }
 

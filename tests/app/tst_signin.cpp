@@ -4,7 +4,7 @@
 #include "app/signin/signinattempt.h"
 #include "app/signin/signinservice.h"
 #include "app/signin/storedtoken.h"
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 #include "platform/sodiumdataprotector.h"
 #include "platform/threadpoolfileworkrunner.h"
 #include "store/boxstore.h"

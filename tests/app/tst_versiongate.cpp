@@ -1,6 +1,7 @@
 #include "app/common/appservices.h"
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/myappstate.h"
+#include "platform/extraroots.h"
 #include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"
 

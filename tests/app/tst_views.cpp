@@ -3,6 +3,7 @@
 #include "app/shell/fonts.h"
 #include "app/signin/signinservice.h"
 #include "platform/desktopembeddedwebview.h"
+#include "platform/extraroots.h"
 #include "platform/sodiumdataprotector.h"
 #include "service/catalogueclient.h"
 #include "store/boxstore.h"

@@ -1,7 +1,7 @@
 // Asks each address given after the extra root's PEM file for its status, trusting what the program trusts, and
 // prints one line per address: "ok <status>" or "failed <error>". Run by the system roots test inside a mount
 // namespace whose system certificate folder holds only a CA of the test's own.
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
         return 2;
     tessarine::trustExtraRoots(QSslCertificate::fromData(extraRoot.readAll(), QSsl::Pem));
     QNetworkAccessManager network;
+    tessarine::admitExtraRoots(network);
     int pending = int(arguments.size()) - 2;
     QStringList lines(pending);
     for (int i = 0; i < arguments.size() - 2; ++i) {

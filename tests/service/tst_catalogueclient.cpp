@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
 #include "service/normalizedcache.h"
@@ -76,7 +76,11 @@ class CatalogueClientTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { trustExtraRoots({ testing::testCertificates().trusted.authority }); }
+    void initTestCase()
+    {
+        trustExtraRoots({ testing::testCertificates().trusted.authority });
+        admitExtraRoots(*m_network);
+    }
 
     void init()
     {

@@ -1,5 +1,5 @@
 #include "platform/boundedreader.h"
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 #include "service/httplink.h"
 #include "service/operationoutcome.h"
 #include "tests/support/httpstestserver.h"
@@ -64,7 +64,11 @@ class HttpLinkTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { trustExtraRoots({ testing::testCertificates().trusted.authority }); }
+    void initTestCase()
+    {
+        trustExtraRoots({ testing::testCertificates().trusted.authority });
+        admitExtraRoots(*m_network);
+    }
 
     void cleanupTestCase()
     {

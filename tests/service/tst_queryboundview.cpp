@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/extraroots.h"
 #include "service/catalogueclient.h"
 #include "service/httplink.h"
 #include "service/normalizedcache.h"

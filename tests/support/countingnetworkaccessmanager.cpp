@@ -1,8 +1,16 @@
 #include "tests/support/countingnetworkaccessmanager.h"
 
+#include "platform/extraroots.h"
+
 #include <QCoreApplication>
 
 namespace tessarine::testing {
+
+CountingNetworkAccessManager::CountingNetworkAccessManager(QObject *parent)
+    : QNetworkAccessManager(parent)
+{
+    admitExtraRoots(*this);
+}
 
 QNetworkReply *CountingNetworkAccessManager::createRequest(
     Operation operation, const QNetworkRequest &request, QIODevice *body)

@@ -10,7 +10,8 @@ class CountingNetworkAccessManager final : public QNetworkAccessManager {
     Q_OBJECT
 
 public:
-    using QNetworkAccessManager::QNetworkAccessManager;
+    // Accepts what the program accepts: the extra roots beside the system's.
+    explicit CountingNetworkAccessManager(QObject *parent = nullptr);
 
     int madeCount() const { return m_madeCount; }
 

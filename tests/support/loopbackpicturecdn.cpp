@@ -1,7 +1,9 @@
 #include "tests/support/loopbackpicturecdn.h"
 
-#include <QBuffer>
-#include <QImage>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <zlib.h>
 
 namespace tessarine::testing {
 
@@ -32,15 +34,81 @@ QList<QByteArray> LoopbackPictureCdn::targets() const
     return all;
 }
 
+namespace {
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray chunk(const QByteArray &type, const QByteArray &data)
+{
+    const QByteArray typed = type + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()));
+    return bigEndian(quint32(data.size())) + typed + bigEndian(quint32(crc));
+}
+
+quint32 adlerOf(const QByteArray &bytes)
+{
+    return quint32(adler32(1, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+}
+
+// One zlib stream, written a piece at a time.
+class Deflater {
+public:
+    Deflater() { deflateInit(&m_stream, Z_BEST_COMPRESSION); }
+    ~Deflater() { deflateEnd(&m_stream); }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+
+    QByteArray deflate(const QByteArray &input, int flush)
+    {
+        QByteArray output;
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+        m_stream.avail_in = uInt(input.size());
+        std::array<Bytef, std::size_t { 64 } * 1024> buffer {};
+        do {
+            m_stream.next_out = buffer.data();
+            m_stream.avail_out = uInt(buffer.size());
+            ::deflate(&m_stream, flush);
+            output.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - m_stream.avail_out));
+        } while (m_stream.avail_out == 0);
+        return output;
+    }
+
+private:
+    z_stream m_stream {};
+};
+
+} // namespace
+
 QByteArray LoopbackPictureCdn::png(QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    // Qt::darkCyan, eight bits a channel, every row unfiltered.
+    const QByteArray row = '\0' + QByteArray("\x00\x80\x80", 3).repeated(size.width());
+    // A picture of any size costs only its compressed bytes: the rows go in blocks of about a MiB, each flushed whole,
+    // so every block after the first compresses to the same bytes and is compressed once.
+    const int rowsPerBlock = std::clamp(int((1 << 20) / row.size()), 1, std::max(size.height(), 1));
+    const int blocks = size.height() / rowsPerBlock;
+    const QByteArray block = row.repeated(rowsPerBlock);
+    const QByteArray rest = row.repeated(size.height() % rowsPerBlock);
+    Deflater deflater;
+    QByteArray stream = deflater.deflate(blocks > 0 ? block : QByteArray(), Z_FULL_FLUSH);
+    if (blocks > 1)
+        stream += deflater.deflate(block, Z_FULL_FLUSH).repeated(blocks - 1);
+    // The stream's checksum is that of every row, not of the bytes given to this deflater.
+    stream += deflater.deflate(rest, Z_FINISH).chopped(4);
+    quint32 adler = adlerOf({});
+    for (int index = 0; index < blocks; ++index)
+        adler = quint32(adler32_combine(adler, adlerOf(block), z_off_t(block.size())));
+    adler = quint32(adler32_combine(adler, adlerOf(rest), z_off_t(rest.size())));
+    stream += bigEndian(adler);
+
+    const QByteArray header
+        = bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", stream) + chunk("IEND", {});
 }
 
 void LoopbackPictureCdn::setPictureSize(const QString &id, int width, int height)

@@ -12,10 +12,10 @@
 
 namespace tessarine::testing {
 
-// An image CDN on loopback: every id under /cdn/ is a PNG (40 x 30 unless told otherwise), fresh for an
-// hour unless told otherwise, with an ETag (naming the id and its size) that a revalidation may answer with 304.
-// Ids can be made to fail (404), to stall until released, or to be answered with given bytes, and every request is
-// recorded.
+// An image CDN on loopback: every id under /cdn/ is a PNG (40 x 30 unless told otherwise; any size is cheap to make),
+// fresh for an hour unless told otherwise, with an ETag (naming the id and its size) that a revalidation may answer
+// with 304. Ids can be made to fail (404), to stall until released, or to be answered with given bytes, and every
+// request is recorded.
 class LoopbackPictureCdn final : public QObject {
     Q_OBJECT
     Q_PROPERTY(int requestCount READ requestCount NOTIFY requestCountChanged)

@@ -22,4 +22,16 @@ struct TestCertificates {
 
 const TestCertificates &testCertificates();
 
+// Servers under one further CA, made on first use: `sound` names localhost and 127.0.0.1 as it should; the others
+// each have one fault a client must refuse even when it trusts that CA (their `authority` is that CA, but for the
+// self-signed one, which is its own).
+struct FaultyIdentities {
+    TlsIdentity sound;
+    TlsIdentity wrongHost; // names only elsewhere.invalid
+    TlsIdentity expired; // its validity ended a day before it began
+    TlsIdentity selfSigned; // signed by its own key
+};
+
+const FaultyIdentities &faultyIdentities();
+
 } // namespace tessarine::testing

@@ -177,6 +177,39 @@ TestCase {
         compare(picture.height, testCase.width * 720 / 1280);
     }
 
+    // Each view holds the pixels it shows, times the screen's scale factor, and lays out as before: at the natural
+    // size scaled down to its space.
+    function test_aLargePictureIsDecodedForEachViewItShowsIn() {
+        Pictures.setPictureSize("large", 4000, 4000);
+        const ratio = Screen.devicePixelRatio;
+        const square = side => Qt.size(Math.ceil(side * ratio), Math.ceil(side * ratio));
+        const card = readyCard({ "img_data": ["large"] });
+        const cardPicture = child(card, "cardPicture");
+        compare(cardPicture.width, testCase.width);
+        compare(cardPicture.height, testCase.width);
+        compare(child(cardPicture, "picture").decodedSize, square(testCase.width));
+
+        const overlay = openOverlay(card);
+        const carousel = child(overlay.contentItem, "carousel");
+        const page = child(carousel, "page0");
+        tryCompare(page, "status", NetworkPicture.Ready, 5000);
+        compare(page.width, carousel.pageWidth);
+        tryCompare(child(page, "picture"), "decodedSize", square(carousel.height), 5000);
+        closeOverlay(card);
+
+        longPress(cardPicture);
+        const view = child(card.Overlay.overlay, "fullScreenView");
+        tryCompare(view, "opened", true, 2000);
+        const fullScreen = child(view.contentItem, "picture");
+        tryCompare(fullScreen, "status", NetworkPicture.Ready, 5000);
+        const windowSide = Math.min(view.parent.width, view.parent.height);
+        compare(view.contentItem.width, windowSide, "the natural size scaled down to the window");
+        compare(fullScreen.decodedSize, square(windowSide));
+        compare(Pictures.requestsFor("large"), 1);
+        pressEscape(() => findChild(card.Overlay.overlay, "fullScreenView") !== null);
+        tryVerify(() => !findChild(card.Overlay.overlay, "fullScreenView"), 5000);
+    }
+
     function test_odditiesOfTheRecord() {
         const card = makeCard(record({ "img_data": null, "movie_name": 12 }));
         verify(child(card, "content").visible);

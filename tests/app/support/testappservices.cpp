@@ -1,5 +1,7 @@
 #include "tests/app/support/testappservices.h"
 
+#include "platform/extraroots.h"
+
 namespace tessarine::testing {
 
 TestAppServices::TestAppServices(
@@ -8,6 +10,7 @@ TestAppServices::TestAppServices(
     , link(network, settings.catalogueBase)
     , pictures(network, settings.cdnBase, pictureCacheFolder.isEmpty() ? pictureCache.path() : pictureCacheFolder)
 {
+    admitExtraRoots(network);
 }
 
 AppServices::Parts TestAppServices::parts(HttpLink &otherLink)
