@@ -1,4 +1,5 @@
 import QtQuick
+import Tessarine
 
 // Two white discs at 60 % opacity, centred on each other in a 50 × 50 box, scaled by |t| and 1 − |t| while
 // t runs from −1 to 1 and back, eased in and out, 2 s each way.
@@ -10,8 +11,9 @@ Item {
 
     implicitWidth: 50
     implicitHeight: 50
-    Accessible.role: Accessible.Animation
+    Accessible.role: Accessible.ProgressBar
     Accessible.name: "Loading"
+    AccessibleStates.busy: bounce.visible
 
     SequentialAnimation on t {
         running: bounce.visible

@@ -1,7 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Tessarine
 
-// Material's indeterminate spinner, as a screen reader announces it.
+// Material's indeterminate spinner, as a screen reader announces it: a busy progress bar.
 BusyIndicator {
+    id: spinner
+
     Accessible.name: "Loading"
+    AccessibleStates.busy: spinner.running
 }

@@ -36,6 +36,8 @@ Column {
         Accessible.role: Accessible.Button
         Accessible.name: card.seriesName
         Accessible.onPressAction: cardState.toggleExpanded()
+        AccessibleStates.expandable: true
+        AccessibleStates.expanded: cardState._isExpanded
 
         PlainLabel {
             id: label

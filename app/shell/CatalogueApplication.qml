@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Tessarine
 import Tessarine.Service
 
 AppFrame {
@@ -10,6 +11,8 @@ AppFrame {
     canvasColor: "black"
     Material.primary: "white"
     Material.accent: Material.DeepPurple
+    // A card's overlay and full-screen picture are modal: what lies beneath them is no more a screen reader's.
+    AccessibleStates.contentHidden: CardPopups.openOverlay !== null || CardPopups.openFullScreen !== null
 
     CatalogueClientHolder {
         id: holder

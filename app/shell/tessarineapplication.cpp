@@ -1,5 +1,6 @@
 #include "app/shell/tessarineapplication.h"
 
+#include "app/common/accessiblestates.h"
 #include "app/common/appservices.h"
 #include "app/pictures/pictureloader.h"
 #include "app/shell/earlyversioncheck.h"
@@ -128,6 +129,7 @@ int runTessarine(
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    installAccessibleStates();
 
     QtTimerSource timers;
     QNetworkAccessManager network;

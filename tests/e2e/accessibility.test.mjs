@@ -122,11 +122,12 @@ for (const backend of ['default', 'software']) {
       await standin?.close();
     });
 
-    test('the window is titled while the version check is held, and Update Now opens the update page', async () => {
+    test('the window is titled and its spinner busy while the version check is held, and Update Now opens the update page', async () => {
       standin.state.addFailure({ field: 'version', mode: 'stall', count: 1 });
       run = await startRun(backend, standin, 'tessarine-a11y-held-');
       await until('the version asked for', () => ofRequests(standin, '/catalogue/graphql').length > 0);
       await run.node('frame', 'Tessarine');
+      await run.node('progress bar', 'Loading', (node) => node.states.includes('busy'));
       run.stop(false);
 
       standin.state.setAnswers({ version: 'v2.9.0' });
@@ -161,6 +162,10 @@ for (const backend of ['default', 'software']) {
       // The details overlay: opened by the card's action, named by the movie's title, its buttons pressed.
       await run.act('push button', movie.movie_name);
       await run.node('dialog', movie.movie_name);
+      // Beneath the modal overlay nothing of the screen is left on the bus, until the overlay closes.
+      const ofTheScreen = (node) =>
+        node.role === 'page tab' || (node.role === 'push button' && node.name === movie.movie_name);
+      await eventually('the screen beneath the overlay hidden', async () => !(await run.nodes()).some(ofTheScreen));
       await run.act('push button', 'Telegram');
       await until('the bot link in the browser', () =>
         run.desktop.openedUrls().some((url) => url.startsWith(`${ORIGIN}/bot/tessarine_bot?start=`)),
@@ -195,10 +200,18 @@ for (const backend of ['default', 'software']) {
       await eventually('the overlay closed', async () =>
         (await run.showing()).every((node) => node.role !== 'dialog'),
       );
+      await run.node('push button', movie.movie_name);
 
       // The Series tab: a title opens its episodes; Load More hands the focus to the first new episode.
       await run.act('page tab', 'Series');
+      const title = await run.node('push button', series.series_name);
+      assert.deepEqual(
+        ['expandable', 'collapsed', 'expanded'].map((state) => title.states.includes(state)),
+        [true, true, false],
+        'a closed series title is told as collapsed',
+      );
       await run.act('push button', series.series_name);
+      await run.node('push button', series.series_name, (node) => node.states.includes('expanded'));
       await run.act('push button', 'Load More', 'SetFocus');
       await run.hears('push button', 'Load More');
       await run.act('push button', 'Load More');
