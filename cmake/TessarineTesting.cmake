@@ -14,12 +14,32 @@ function(tessarine_test_name out name)
     set(${out} "${joined}" PARENT_SCOPE)
 endfunction()
 
+# tessarine_lint_qml_tests(<name> <dir>)
+# qmllint over every QML and JavaScript file of a QML tests folder, as the target <name>_qmltests_qmllint, a part of
+# all_qmllint: the tests' files meet the style gate as the app's do. The imports are found where the modules of the
+# build are, the tests' own among them, so a fixture's type is known as a view's is.
+function(tessarine_lint_qml_tests name dir)
+    file(GLOB files CONFIGURE_DEPENDS "${dir}/*.qml" "${dir}/*.js")
+    add_custom_target(${name}_qmltests_qmllint
+        COMMAND Qt6::qmllint --bare -I "${QT_QML_OUTPUT_DIRECTORY}" -I "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML}"
+                ${files}
+        DEPENDS ${files}
+        WORKING_DIRECTORY "${dir}"
+        VERBATIM)
+    # Every module's type description, the tests' own included, is written by then.
+    add_dependencies(${name}_qmltests_qmllint all_qmltyperegistrations)
+    if(NOT TARGET all_qmllint)
+        add_custom_target(all_qmllint)
+    endif()
+    add_dependencies(all_qmllint ${name}_qmltests_qmllint)
+endfunction()
+
 # tessarine_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [QML_TESTS <dir>] [ENVIRONMENT <k=v...>]
 #                    [LABELS <labels...>] [TIMEOUT <seconds>] [SOFTWARE_RENDERER_TOO] [SCALE_TWO_TOO])
 # Every test runs under ctest with the offscreen platform, so no display is needed. With QML_TESTS, each tst_*.qml
-# file of the folder is an entry of its own. SOFTWARE_RENDERER_TOO runs each entry a second time on Qt Quick's
-# software renderer, which machines without a usable GPU get and which skips some effects. SCALE_TWO_TOO runs it once
-# more on a screen of scale factor 2 (variant "scale2").
+# file of the folder is an entry of its own, and the folder is linted with the app's QML. SOFTWARE_RENDERER_TOO runs
+# each entry a second time on Qt Quick's software renderer, which machines without a usable GPU get and which skips
+# some effects. SCALE_TWO_TOO runs it once more on a screen of scale factor 2 (variant "scale2").
 function(tessarine_add_test name)
     cmake_parse_arguments(arg "SOFTWARE_RENDERER_TOO;SCALE_TWO_TOO" "QML_TESTS;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS;ARGS" ${ARGN})
     qt_add_executable(${name} ${arg_SOURCES})
@@ -27,6 +47,7 @@ function(tessarine_add_test name)
     set(parts "")
     if(arg_QML_TESTS)
         target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${arg_QML_TESTS}")
+        tessarine_lint_qml_tests(${name} "${arg_QML_TESTS}")
         file(GLOB qml_files CONFIGURE_DEPENDS "${arg_QML_TESTS}/tst_*.qml")
         foreach(qml_file IN LISTS qml_files)
             get_filename_component(part "${qml_file}" NAME_WE)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Style gate of the test command, over the whole tree: every C++ file as .clang-format has it; clang-tidy
 # (bugprone, performance, modernize; see .clang-tidy) clean on every C++ source the dev build compiles and on
-# our own headers they include; qmllint clean on every QML module of ours.
+# our own headers they include; qmllint clean on every QML module of ours and on the QML tests' files.
 # Needs the dev build (its compile_commands.json and the modules' type descriptions): scripts/test.sh builds it
 # first. Prints how long each step took.
 set -euo pipefail
@@ -54,7 +54,8 @@ qmllint() {
   [ -f "$build/build.ninja" ] || fail "$build is not configured: configure the dev preset first"
   local log
   log=$(mktemp)
-  # qmllint fails its target on any warning; what it printed is the finding.
+  # qmllint fails its target on any warning; what it printed is the finding. all_qmllint takes in the QML tests'
+  # folders too (tessarine_lint_qml_tests).
   if ! cmake --build "$build" --target all_qmllint >"$log" 2>&1; then
     grep -vE '^\[[0-9]+/[0-9]+\]|^ninja: build stopped' "$log" >&2
     rm -f "$log"

@@ -7,7 +7,7 @@ Rectangle {
 
     required property Component content
     property alias client: holder.client
-    readonly property Item view: body.item
+    readonly property Item view: body.item as Item
 
     color: "black"
 

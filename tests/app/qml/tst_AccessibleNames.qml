@@ -21,8 +21,8 @@ TestCase {
         id: outdatedComponent
 
         OutdatedApplication {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 
@@ -30,8 +30,8 @@ TestCase {
         id: screenComponent
 
         MovieListScreen {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 
@@ -63,8 +63,8 @@ TestCase {
         id: tabComponent
 
         CatalogueTab {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 
@@ -94,7 +94,7 @@ TestCase {
     // Checks the whole window: nothing a screen reader meets lacks its role or name, and each of `expected`
     // ([role, name]) is there.
     function checkWindow(expected) {
-        const items = Accessibility.items(testCase.Window.window);
+        const items = Array.from(Accessibility.items(testCase.Window.window));
         const missing = items.filter(entry => entry.missing)
                              .map(entry => entry.item + " '" + entry.item.objectName + "' role " + entry.role
                                   + " name '" + entry.name + "'");
@@ -126,7 +126,7 @@ TestCase {
 
     function test_theAppBarTheTabsAndTheGreeting() {
         createTemporaryObject(screenComponent, testCase);
-        SignIn.greet({ name: "Ada", email: "ada@example.test", picture: Pictures.base.toString() + "avatar-ada/" });
+        SignIn.greet({ name: "Ada", email: "ada@example.test", picture: String(Pictures.base) + "avatar-ada/" });
         checkWindow([[Accessible.Button, "Search"], [Accessible.PageTab, "System"], [Accessible.PageTab, "Movies"],
                      [Accessible.PageTab, "Series"], [Accessible.PageTab, "Pro"],
                      [Accessible.Graphic, "Picture of Ada"], [Accessible.StaticText, "Ada"]]);
@@ -230,7 +230,7 @@ TestCase {
 
     function test_theSignInButtons() {
         makeTab(loginTab);
-        checkWindow(["Login with Google", "Login with Telegram", "Login with Github", "Login with AWS"]
+        checkWindow(Array.of("Login with Google", "Login with Telegram", "Login with Github", "Login with AWS")
                     .map(label => [Accessible.Button, label]));
     }
 }

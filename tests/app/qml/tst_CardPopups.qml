@@ -23,8 +23,8 @@ TestCase {
         Rectangle {
             property alias card: card
 
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
             color: "black"
 
             MovieDetailsWidget {
@@ -63,7 +63,7 @@ TestCase {
     // The release's delay both waits and moves the events' time stamps on, as a held finger would.
     function longPress(item, x, y) {
         mousePress(item, x, y);
-        mouseRelease(item, x, y, Qt.LeftButton, Qt.NoModifier, Qt.styleHints.mousePressAndHoldInterval + 150);
+        mouseRelease(item, x, y, Qt.LeftButton, Qt.NoModifier, Application.styleHints.mousePressAndHoldInterval + 150);
     }
 
     // One barrier dims the window for each modal popup open over it.
@@ -106,7 +106,7 @@ TestCase {
             mouseClick(child(overlay.contentItem, "telegramButton"));
             break;
         }
-        wait(Qt.styleHints.mousePressAndHoldInterval);
+        wait(Application.styleHints.mousePressAndHoldInterval);
         compare(barriers().length, 1, "the card beneath opened nothing");
     }
 

@@ -22,8 +22,8 @@ TestCase {
         id: outdatedComponent
 
         OutdatedApplication {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 
@@ -31,8 +31,8 @@ TestCase {
         id: screenComponent
 
         MovieListScreen {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 

@@ -20,8 +20,8 @@ TestCase {
         Rectangle {
             readonly property Item view: login
 
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
             color: "#303030"
 
             Login {

@@ -30,8 +30,8 @@ TestCase {
         Rectangle {
             property alias card: card
 
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
             color: "black"
 
             MovieDetailsWidget {
@@ -103,7 +103,7 @@ TestCase {
     function longPress(item) {
         mousePress(item);
         mouseRelease(item, item.width / 2, item.height / 2, Qt.LeftButton, Qt.NoModifier,
-                     Qt.styleHints.mousePressAndHoldInterval + 150);
+                     Application.styleHints.mousePressAndHoldInterval + 150);
     }
 
     // The page centred in the carousel and its neighbours to the left and right; null while none is centred.
@@ -316,7 +316,7 @@ TestCase {
         const report = child(overlay.contentItem, "reportButton");
         mouseClick(report);
         tryCompare(card.cardState, "_reported", true, 5000);
-        compare(Outside.consoleLines().slice(-1)[0], "Reported Status: 1");
+        compare(Array.from(Outside.consoleLines()).slice(-1)[0], "Reported Status: 1");
         // The open overlay follows at once.
         compare(report.text, "Reported");
         closeOverlay(card);
@@ -343,9 +343,9 @@ TestCase {
         // Closing the overlay cancels nothing.
         closeOverlay(card);
         Clock.advance(1000);
-        compare(Outside.openedUrls().slice(opened), ["https://bot.test/tessarine_bot?start=dGV4dD1tMDE="]);
+        compare(Array.from(Outside.openedUrls()).slice(opened), ["https://bot.test/tessarine_bot?start=dGV4dD1tMDE="]);
         Clock.advance(7000);
-        compare(Outside.openedUrls().slice(opened + 1),
+        compare(Array.from(Outside.openedUrls()).slice(opened + 1),
                 ["https://web.test/cdn/subdir1/?moviename=Salt%20%26%20Cinder&streamtape_code=st%201&doodstream_code=dd%231"]);
     }
 

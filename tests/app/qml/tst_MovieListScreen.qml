@@ -16,8 +16,8 @@ TestCase {
         id: screenComponent
 
         MovieListScreen {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 
@@ -111,7 +111,7 @@ TestCase {
         const bar = findChild(screen, "greetingSnackBar");
         verify(bar);
         verify(!bar.visible);
-        SignIn.greet({ name: "Ada", email: "ada@example.test", picture: Pictures.base.toString() + "avatar-ada/" });
+        SignIn.greet({ name: "Ada", email: "ada@example.test", picture: String(Pictures.base) + "avatar-ada/" });
         verify(bar.visible);
         compare(bar.width, screen.width);
         compare(bar.mapToItem(screen, 0, bar.height).y, screen.height - screen.footer.height);

@@ -16,16 +16,12 @@ TestCase {
     height: 640
 
     Component {
-        id: moviesTab
-
-        MovieListView {}
-    }
-
-    Component {
         id: tabComponent
 
         CatalogueTab {
-            content: moviesTab
+            content: Component {
+                MovieListView {}
+            }
         }
     }
 
@@ -69,7 +65,7 @@ TestCase {
     }
 
     function sentSince(before, field, names) {
-        return Answers.sentCount(Catalogue.sentOperations().slice(before), field, names);
+        return Answers.sentCount(Array.from(Catalogue.sentOperations()).slice(before), field, names);
     }
 
     // Builds every row and waits until each shows its card and the list's extent stops changing (pictures
@@ -385,18 +381,14 @@ TestCase {
     }
 
     Component {
-        id: namesOnly
-
-        Item {
-            MovieListViewState {}
-        }
-    }
-
-    Component {
         id: namesOnlyTab
 
         CatalogueTab {
-            content: namesOnly
+            content: Component {
+                Item {
+                    MovieListViewState {}
+                }
+            }
         }
     }
 
@@ -467,7 +459,7 @@ TestCase {
         const opened = Outside.openedUrls().length;
         mouseClick(findChild(overlay.contentItem, "getMovieButton"));
         Clock.advance(8000);
-        const download = Outside.openedUrls().slice(opened);
+        const download = Array.from(Outside.openedUrls()).slice(opened);
         compare(download.length, 1);
         verify(decodeURIComponent(download[0].replace(/\+/g, " ")).indexOf("moviename=" + names[1] + "&") >= 0,
                download[0]);

@@ -25,7 +25,7 @@ TestCase {
     }
 
     function linesSinceStart() {
-        return Outside.consoleLines().slice(firstLine);
+        return Array.from(Outside.consoleLines()).slice(firstLine);
     }
 
     function started(status, body) {

@@ -16,8 +16,8 @@ TestCase {
         id: outdatedComponent
 
         OutdatedApplication {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 

@@ -25,8 +25,8 @@ TestCase {
         Rectangle {
             property alias card: card
 
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
             color: "black"
 
             MovieDetailsWidget {
@@ -59,8 +59,8 @@ TestCase {
         id: tabComponent
 
         CatalogueTab {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 
@@ -68,7 +68,7 @@ TestCase {
         id: greetingComponent
 
         GreetingSnackBar {
-            width: testCase.width
+            width: parent.width
         }
     }
 
@@ -155,7 +155,7 @@ TestCase {
 
     function test_greetingName() {
         const bar = createTemporaryObject(greetingComponent, testCase);
-        SignIn.greet({ name: markup, picture: Pictures.base.toString() + "avatar-markup/" });
+        SignIn.greet({ name: markup, picture: String(Pictures.base) + "avatar-markup/" });
         checkShownLiterally(() => [bar], 1);
         Clock.advance(2000);
     }

@@ -15,8 +15,8 @@ TestCase {
         id: searchComponent
 
         SearchBarApp {
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
         }
     }
 

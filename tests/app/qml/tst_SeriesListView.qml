@@ -15,16 +15,12 @@ TestCase {
     height: 640
 
     Component {
-        id: seriesTab
-
-        SeriesListView {}
-    }
-
-    Component {
         id: tabComponent
 
         CatalogueTab {
-            content: seriesTab
+            content: Component {
+                SeriesListView {}
+            }
         }
     }
 
@@ -94,7 +90,7 @@ TestCase {
     }
 
     function sentSince(before, field, names) {
-        return Answers.sentCount(Catalogue.sentOperations().slice(before), field, names);
+        return Answers.sentCount(Array.from(Catalogue.sentOperations()).slice(before), field, names);
     }
 
     function pressLoadMore(card) {

@@ -23,8 +23,8 @@ TestCase {
             property alias client: holder.client
             readonly property Item view: holder.children[0]
 
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
             color: "black"
 
             CatalogueClientHolder {
@@ -45,8 +45,8 @@ TestCase {
         Rectangle {
             property alias source: picture.source
 
-            width: testCase.width
-            height: testCase.height
+            width: parent.width
+            height: parent.height
             color: "black"
 
             Image {
@@ -72,7 +72,7 @@ TestCase {
 
     // The background picture on show; the others wait decoded but hidden.
     function shownBackground(tab) {
-        const shown = [0, 1, 2, 3].map(i => findChild(tab.view, "background" + i)).filter(image => image.visible);
+        const shown = Array.of(0, 1, 2, 3).map(i => findChild(tab.view, "background" + i)).filter(image => image.visible);
         compare(shown.length, 1, "exactly one background shows");
         return shown[0];
     }
@@ -231,7 +231,7 @@ TestCase {
     }
 
     function backgrounds(tab) {
-        return [0, 1, 2, 3].map(i => findChild(tab.view, "background" + i));
+        return Array.of(0, 1, 2, 3).map(i => findChild(tab.view, "background" + i));
     }
 
     // While the window is being resized the pictures keep the decode they have, scaled, and decode again only once

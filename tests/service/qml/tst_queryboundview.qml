@@ -8,13 +8,17 @@ Item {
     width: 400
     height: 400
 
-    readonly property string movieDocument: "query GetMovie($movieName: String!) {
+    readonly property string movieDocument: `query GetMovie($movieName: String!) {
   movie(movie_name: $movieName) { movie_name size_mb }
-}"
+}`
 
+    // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
+    // "pragma ComponentBehavior: Bound" tells it otherwise).
+    // qmllint disable unqualified
     Component {
         id: treeComponent
         CatalogueClientHolder {
+            id: tree
             property alias view: view
             property alias inner: inner
             property alias innerView: innerView
@@ -23,9 +27,9 @@ Item {
             client: TestService.client
             QueryProbe {
                 id: view
-                active: viewActive
+                active: tree.viewActive
                 document: root.movieDocument
-                variables: ({ movieName: movieName })
+                variables: ({ movieName: tree.movieName })
             }
             CatalogueClientHolder {
                 id: inner
@@ -80,6 +84,7 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
     TestCase {
         name: "QueryBoundView"
