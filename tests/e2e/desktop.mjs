@@ -17,19 +17,21 @@ export const MOVIES_TAB = { x: 180, y: 832 };
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const ca = readFileSync(join(root, 'standin', 'tls', 'ca.pem'));
 
-export function until(what, condition, deadline = DEADLINE_MS) {
+// `beat` is how often `condition` is asked: a condition that reads the window's pixels holds this process, and the
+// stand-in in it, for a while each time, so such a wait asks less often.
+export function until(what, condition, deadline = DEADLINE_MS, beat = 100) {
   return new Promise((resolve, reject) => {
     const started = Date.now();
-    const beat = setInterval(() => {
+    const timer = setInterval(() => {
       const value = condition();
       if (value) {
-        clearInterval(beat);
+        clearInterval(timer);
         resolve(value);
       } else if (Date.now() - started > deadline) {
-        clearInterval(beat);
+        clearInterval(timer);
         reject(new Error(`timed out waiting for ${what}`));
       }
-    }, 100);
+    }, beat);
   });
 }
 
