@@ -22,6 +22,7 @@
 #include <QQmlExtensionPlugin>
 #include <QStyleHints>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtQuickTest>
 #include <memory>
 
@@ -85,9 +86,11 @@ public slots:
         SignInFixture::provide(*engine, *m_signIn);
     }
 
-    // Network objects must go while the application still exists.
+    // Network objects must go while the application still exists. Pictures decode on the global thread pool, whose
+    // idle threads would otherwise still be there when the leak check stops the process's threads at exit.
     void cleanupTestCase()
     {
+        QThreadPool::globalInstance()->waitForDone();
         m_signInService.reset();
         m_services.reset();
         m_fakes.reset();
