@@ -22,8 +22,7 @@ class AppServices;
 // state of its own that stands for the card: given `card`, it follows the card's record and flag while the
 // card exists, keeps what it last had once the card has gone, and a report it makes marks the card as well.
 //
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class MovieDetailsWidgetState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT

@@ -16,8 +16,7 @@ namespace tessarine {
 // unless the overlay is not the topmost screen; a pressed pointer stops the ticks and its release starts
 // them again from the beginning. Auto-play starts once the carousel has its services, whose timers pace it.
 //
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class PictureCarouselState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT

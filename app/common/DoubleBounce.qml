@@ -38,8 +38,7 @@ Item {
     Repeater {
         model: 2
 
-        // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
-        // "pragma ComponentBehavior: Bound" tells it otherwise).
+        // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
         // qmllint disable unqualified
         Rectangle {
             required property int index

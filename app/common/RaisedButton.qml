@@ -52,8 +52,7 @@ Button {
         radius: button.cornerRadius
         color: button.color
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
-        // "pragma ComponentBehavior: Bound" tells it otherwise).
+        // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
         // qmllint disable unqualified
         layer.effect: ElevationEffect {
             elevation: button.down ? 8 : 2

@@ -5,8 +5,7 @@
 namespace tessarine {
 
 // One row of the Movies tab: the `movie` query for the row's name.
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class MovieRowState : public tessarine::MovieEntryState {
     Q_OBJECT
     QML_ELEMENT

@@ -7,8 +7,7 @@ namespace tessarine {
 
 // A row or an episode: one query for one name, whose answer holds one entry (a movie or a series) under a
 // root field. It says which of four things the view shows.
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class EntryQueryState : public tessarine::QueryBoundState {
     Q_OBJECT
     QML_ELEMENT

@@ -7,8 +7,7 @@ namespace tessarine {
 
 // A row or an episode whose entry is one movie: the entry is checked once per answer, into the record its card
 // shows.
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class MovieEntryState : public tessarine::EntryQueryState {
     Q_OBJECT
     QML_ELEMENT

@@ -13,8 +13,7 @@ namespace tessarine {
 // it says what to ask and hears every outcome, finds the client in the holder above it when its component
 // completes, and closes its watch when it goes with its view. QML binds only to what the state exposes. Every kind
 // of state says which of the same four contents its view shows.
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class QueryBoundState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT

@@ -35,9 +35,8 @@ FocusScope {
         }
     }
 
+    // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
     // qmllint disable unqualified
-    // These components load only in this file's context, so their use of its ids is sound; Qt 6.4 has no way to declare a
-    // component bound to its file, and qmllint takes every such use for unqualified.
     Component {
         id: spinner
 

@@ -21,9 +21,8 @@ Item {
 
         width: parent.width
         rowState: seriesState
+        // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
         // qmllint disable unqualified
-        // The card loads only in this file's context, so its use of this file's ids is sound; Qt 6.4 has no way to
-        // declare a component bound to its file, and qmllint takes every such use for unqualified.
         card: Component {
             SeriesDetailsWidget {
                 seriesName: seriesState.seriesName

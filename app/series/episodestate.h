@@ -6,8 +6,7 @@ namespace tessarine {
 
 // One episode of an open series card: the `movieseries` query for the episode's name. Unlike the rows, it
 // shows a spinner whenever the outcome is marked as loading, whatever else the outcome carries.
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class EpisodeState : public tessarine::MovieEntryState {
     Q_OBJECT
     QML_ELEMENT

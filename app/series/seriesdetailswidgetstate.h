@@ -13,8 +13,7 @@ namespace tessarine {
 // A series card: a title that opens and closes the list of episodes, shown 3 at a time; "Load More"
 // reveals 3 more after a pause of 2 seconds, timed by the services' timers.
 //
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class SeriesDetailsWidgetState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT

@@ -8,8 +8,7 @@
 namespace tessarine {
 
 // One row of the Series tab: the `series` query for the row's name, and what its card is made from.
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class SeriesRowState : public tessarine::EntryQueryState {
     Q_OBJECT
     QML_ELEMENT

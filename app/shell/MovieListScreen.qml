@@ -63,8 +63,7 @@ Page {
         Repeater {
             model: screenState.tabs
 
-            // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
-            // "pragma ComponentBehavior: Bound" tells it otherwise).
+            // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
             // qmllint disable unqualified
             NavigationTab {
                 required property var modelData

@@ -14,8 +14,7 @@ struct FetchedVersion;
 // Start-up: waits for the service's version, then opens the catalogue (with the one shared client) when
 // it is exactly the built-in version, or the outdated screen otherwise. Either way it is final for the run.
 // It starts once it has its services: with the version check they hold, or with one it sends itself.
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class MyAppState : public tessarine::ServicedState {
     Q_OBJECT
     QML_ELEMENT

@@ -47,8 +47,7 @@ GradientDecoration {
             Repeater {
                 model: ["Login with Google", "Login with Telegram", "Login with Github", "Login with AWS"]
 
-                // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
-                // "pragma ComponentBehavior: Bound" tells it otherwise).
+                // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
                 // qmllint disable unqualified
                 RaisedButton {
                     required property string modelData

@@ -98,8 +98,7 @@ HorizontalDragDetector {
         Repeater {
             model: systemState.assetList
 
-            // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
-            // "pragma ComponentBehavior: Bound" tells it otherwise).
+            // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
             // qmllint disable unqualified
             BackgroundPicture {
                 required property string modelData
@@ -126,8 +125,7 @@ HorizontalDragDetector {
             anchors.fill: parent
             active: content.visible
 
-            // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
-            // "pragma ComponentBehavior: Bound" tells it otherwise).
+            // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
             // qmllint disable unqualified
             sourceComponent: Item {
                 PlainText {

@@ -13,8 +13,7 @@ namespace tessarine {
 
 // The System tab: the server's storage and version over one of four background pictures that a
 // horizontal swipe steps through, over the outcomes of the `totalsize` query.
-// The base is named in full: Qt 6.4's type registrar looks a base up by the name as written, and without the
-// namespace the QML tools would not know what this type derives from.
+// The base is named in full: see the README, "Qt 6.4 work-arounds".
 class SystemInfoState : public tessarine::QueryBoundState {
     Q_OBJECT
     QML_ELEMENT

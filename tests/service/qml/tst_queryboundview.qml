@@ -12,8 +12,7 @@ Item {
   movie(movie_name: $movieName) { movie_name size_mb }
 }`
 
-    // Qt 6.4's qmllint takes this document's ids for unknown names inside a component made here (Qt 6.5's
-    // "pragma ComponentBehavior: Bound" tells it otherwise).
+    // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
     // qmllint disable unqualified
     Component {
         id: treeComponent
