@@ -14,7 +14,7 @@ namespace {
 
 // Unwinds a decode that cannot go on; readKey() and readValue() turn it back into a value.
 struct Undecodable {
-    StoreError error;
+    Failure error;
 };
 
 [[noreturn]] void fail(std::string message)

@@ -14,7 +14,7 @@ namespace {
 
 // Unwinds a half-written frame; writeFrame() turns it back into a value.
 struct Refusal {
-    StoreError error;
+    Failure error;
 };
 
 [[noreturn]] void refuse(std::string message)

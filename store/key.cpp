@@ -8,11 +8,11 @@ Result<void> Key::check() const
 {
     if (!isText()) {
         if (number() < 0 || number() > maxNumber)
-            return StoreError { "Integer key " + std::to_string(number()) + " is outside 0 to 4294967295." };
+            return Failure { "Integer key " + std::to_string(number()) + " is outside 0 to 4294967295." };
         return {};
     }
     if (text().size() > maxTextBytes) {
-        return StoreError { "Text key is " + std::to_string(text().size())
+        return Failure { "Text key is " + std::to_string(text().size())
             + " bytes long in UTF-8; at most 255 bytes are allowed." };
     }
     return checkUtf8(text());

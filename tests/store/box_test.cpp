@@ -13,6 +13,8 @@
 #include <optional>
 
 using namespace tessarine::store;
+using tessarine::Failure;
+using tessarine::Result;
 using namespace tessarine::store::testing;
 
 namespace {
@@ -81,7 +83,7 @@ protected:
         std::optional<Result<void>> outcome;
         box.put(std::move(key), std::move(value), [&](Result<void> r) { outcome.emplace(std::move(r)); });
         EXPECT_TRUE(outcome.has_value());
-        return outcome ? std::move(*outcome) : Result<void>(StoreError { "no completion" });
+        return outcome ? std::move(*outcome) : Result<void>(Failure { "no completion" });
     }
 
     TempFolder m_folder;

@@ -18,6 +18,8 @@
 #include <vector>
 
 using namespace tessarine::store;
+using tessarine::Failure;
+using tessarine::Result;
 
 namespace {
 
@@ -34,7 +36,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct Decoded {
     std::vector<FrameSpan> spans;
     std::vector<FrameBody> bodies;
-    Result<FrameScan> scan = StoreError {};
+    Result<FrameScan> scan = Failure {};
 };
 
 // Decodes `body` from a heap copy of exactly its size, so that reading past its end is caught.
