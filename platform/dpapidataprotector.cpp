@@ -15,15 +15,15 @@ namespace {
 // Binds the protected bytes to this use, so another program of the same user cannot take them for its own.
 constexpr char entropyText[] = "Tessarine access token";
 
-std::string windowsError(const char *what)
+Failure windowsError(const char *what)
 {
-    return std::string(what) + " failed with Windows error " + std::to_string(GetLastError());
+    return { std::string(what) + " failed with Windows error " + std::to_string(GetLastError()) };
 }
 
-DataProtector::Outcome transform(std::span<const std::uint8_t> input, const char *what, bool protecting)
+Result<DataProtector::Bytes> transform(std::span<const std::uint8_t> input, const char *what, bool protecting)
 {
     if (input.size() > std::numeric_limits<DWORD>::max())
-        return DataProtector::Outcome::failure("the bytes are too long to protect");
+        return Failure { "the bytes are too long to protect" };
     // An empty span has no address, and DPAPI takes a null address for a missing blob: point at a byte instead.
     static BYTE noBytes = 0;
     DATA_BLOB in { DWORD(input.size()), input.empty() ? &noBytes : const_cast<BYTE *>(input.data()) };
@@ -33,22 +33,22 @@ DataProtector::Outcome transform(std::span<const std::uint8_t> input, const char
         ? CryptProtectData(&in, L"", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)
         : CryptUnprotectData(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
     if (!done)
-        return DataProtector::Outcome::failure(windowsError(what));
+        return windowsError(what);
     DataProtector::Bytes bytes(out.pbData, out.pbData + out.cbData);
     if (!protecting)
         SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
-    return { std::move(bytes), {} };
+    return bytes;
 }
 
 } // namespace
 
-DataProtector::Outcome DpapiDataProtector::protect(std::span<const std::uint8_t> plain)
+Result<DataProtector::Bytes> DpapiDataProtector::protect(std::span<const std::uint8_t> plain)
 {
     return transform(plain, "CryptProtectData", true);
 }
 
-DataProtector::Outcome DpapiDataProtector::unprotect(std::span<const std::uint8_t> protectedBytes)
+Result<DataProtector::Bytes> DpapiDataProtector::unprotect(std::span<const std::uint8_t> protectedBytes)
 {
     return transform(protectedBytes, "CryptUnprotectData", false);
 }

@@ -9,8 +9,8 @@ namespace tessarine {
 // Data protection on Windows: DPAPI under the current user's credentials, with no prompt ever shown.
 class DpapiDataProtector final : public DataProtector {
 public:
-    Outcome protect(std::span<const std::uint8_t> plain) override;
-    Outcome unprotect(std::span<const std::uint8_t> protectedBytes) override;
+    Result<Bytes> protect(std::span<const std::uint8_t> plain) override;
+    Result<Bytes> unprotect(std::span<const std::uint8_t> protectedBytes) override;
 };
 
 } // namespace tessarine

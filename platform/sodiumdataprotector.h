@@ -19,16 +19,17 @@ public:
     explicit SodiumDataProtector(std::string keyFile);
     ~SodiumDataProtector() override;
 
-    Outcome protect(std::span<const std::uint8_t> plain) override;
-    Outcome unprotect(std::span<const std::uint8_t> protectedBytes) override;
+    Result<Bytes> protect(std::span<const std::uint8_t> plain) override;
+    Result<Bytes> unprotect(std::span<const std::uint8_t> protectedBytes) override;
 
 private:
     using Key = std::array<std::uint8_t, 32>;
 
-    // The key, read from its file or made and written there first; the error says why there is none.
-    const Key *key(std::string &error);
-    std::optional<Key> readKey(std::string &error) const;
-    std::optional<Key> createKey(std::string &error) const;
+    // The key, read from its file or made and written there first.
+    Result<const Key *> key();
+    // Nothing, and no failure, when the file does not exist yet.
+    Result<std::optional<Key>> readKey() const;
+    Result<Key> createKey() const;
 
     std::string m_keyFile;
     std::optional<Key> m_key;

@@ -8,7 +8,7 @@ namespace tessarine::store {
 
 namespace {
 
-StoreError closedError()
+Failure closedError()
 {
     return { "Box has already been closed." };
 }
@@ -89,7 +89,7 @@ void Box::afterEarlierWork(std::function<void()> action)
     });
 }
 
-void Box::refuse(Completion done, StoreError error)
+void Box::refuse(Completion done, Failure error)
 {
     // Through the sequencer, so that this answer does not overtake those of earlier calls.
     m_sequencer.add([done = std::move(done), error = std::move(error)](

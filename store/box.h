@@ -61,7 +61,7 @@ public:
     std::optional<FrameSpan> frameOf(const Key &key) const { return m_index.frameOf(key); }
 
 private:
-    void refuse(Completion done, StoreError error);
+    void refuse(Completion done, Failure error);
     void write(std::vector<std::uint8_t> frames, std::vector<std::uint32_t> lengths, Completion done,
         std::function<void()> finished);
     void compact(Completion done, std::function<void()> finished);

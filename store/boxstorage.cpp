@@ -14,7 +14,7 @@ Result<void> writeAll(File &file, std::span<const std::uint8_t> bytes, const std
         if (!written.ok())
             return written.error();
         if (written.value() == 0)
-            return StoreError { "Could not write " + path + ": no bytes went in." };
+            return Failure { "Could not write " + path + ": no bytes went in." };
         bytes = bytes.subspan(written.value());
     }
     return {};
@@ -129,7 +129,7 @@ Result<void> BoxStorage::load(BoxIndex &index, std::vector<std::string> &log)
 Result<std::uint64_t> BoxStorage::append(std::span<const std::uint8_t> frames)
 {
     if (!m_appender)
-        return StoreError { "The data file " + m_dataPath + " is not open." };
+        return Failure { "The data file " + m_dataPath + " is not open." };
     const std::uint64_t start = m_writeOffset;
     auto written = m_appender->append(frames);
     if (written.ok() && written.value() == frames.size()) {
@@ -143,14 +143,14 @@ Result<std::uint64_t> BoxStorage::append(std::span<const std::uint8_t> frames)
     }
     if (!written.ok())
         return written.error();
-    return StoreError { "Could not write " + m_dataPath + ": only " + std::to_string(written.value()) + " of "
+    return Failure { "Could not write " + m_dataPath + ": only " + std::to_string(written.value()) + " of "
         + std::to_string(frames.size()) + " bytes went in." };
 }
 
 Result<void> BoxStorage::copyFrames(File &target, const std::vector<FrameSpan> &frames)
 {
     if (!m_reader)
-        return StoreError { "The data file " + m_dataPath + " is not open." };
+        return Failure { "The data file " + m_dataPath + " is not open." };
     std::vector<std::uint8_t> input(copyBufferSize);
     std::uint64_t inputStart = 0;
     std::size_t inputLength = 0;
@@ -166,7 +166,7 @@ Result<void> BoxStorage::copyFrames(File &target, const std::vector<FrameSpan> &
                 if (!read.ok())
                     return read.error();
                 if (read.value() == 0)
-                    return StoreError { "Could not compact box: Unexpected EOF." };
+                    return Failure { "Could not compact box: Unexpected EOF." };
                 inputStart = at;
                 inputLength = read.value();
             }

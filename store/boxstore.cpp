@@ -24,7 +24,7 @@ Result<void> checkName(const std::string &name)
 {
     if (name.empty() || name == "." || name == ".."
         || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
-        return StoreError { "Invalid box name \"" + name + "\": it must be a plain file name." };
+        return Failure { "Invalid box name \"" + name + "\": it must be a plain file name." };
     return {};
 }
 
@@ -55,7 +55,7 @@ void BoxStore::openBox(std::string_view requestedName, OpenCompletion done)
     if (auto opening = m_registry->opening.find(name); opening != m_registry->opening.end())
         return opening->second.push_back(std::move(done));
     if (!m_folder || m_folder->empty())
-        return done(StoreError { "No folder has been set for the store: call setFolder() before opening a box." });
+        return done(Failure { "No folder has been set for the store: call setFolder() before opening a box." });
 
     m_registry->opening[name].push_back(std::move(done));
     // A box of this name closed a moment ago holds its lock until its close has run: start after that.

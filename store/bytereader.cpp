@@ -1,5 +1,6 @@
 #include "store/bytereader.h"
 
+#include "store/fileformat.h"
 #include "store/littleendian.h"
 #include "store/utf8.h"
 
@@ -10,11 +11,13 @@
 
 namespace tessarine::store {
 
+static_assert(format::doubleSize == sizeof(double));
+
 namespace {
 
 // Unwinds a decode that cannot go on; readKey() and readValue() turn it back into a value.
 struct Undecodable {
-    StoreError error;
+    Failure error;
 };
 
 [[noreturn]] void fail(std::string message)
@@ -78,12 +81,12 @@ std::uint8_t ByteReader::readByte()
 
 std::uint32_t ByteReader::readUint32()
 {
-    return loadUint32(take(4));
+    return loadUint32(take(sizeof(std::uint32_t)));
 }
 
 double ByteReader::readDouble()
 {
-    return std::bit_cast<double>(loadUint64(take(8)));
+    return std::bit_cast<double>(loadUint64(take(format::doubleSize)));
 }
 
 std::int64_t ByteReader::readInteger()
@@ -135,9 +138,9 @@ ByteReader::Decoded<Build> ByteReader::readList(std::uint64_t smallestElement, R
 KeyView ByteReader::decodeKey()
 {
     switch (readByte()) {
-    case 0:
+    case format::keyKind::number:
         return KeyView::ofNumber(readUint32());
-    case 1: {
+    case format::keyKind::text: {
         const std::string_view text = readChars(readByte());
         if (auto valid = checkUtf8(text); !valid.ok())
             throw Undecodable { valid.error() };
@@ -162,57 +165,58 @@ template <bool Build> ByteReader::Decoded<Build> ByteReader::decodeValue(int dep
     if (depth > Value::maxDepth)
         fail("Cannot read a value whose lists and maps are nested more than " + std::to_string(Value::maxDepth)
             + " levels deep.");
+    using namespace format;
     const std::uint8_t type = readByte();
     switch (type) {
-    case 0:
+    case valueType::none:
         return Decoded<Build> {};
-    case 1:
+    case valueType::integer:
         return build(readInteger());
-    case 2:
+    case valueType::floatingPoint:
         return build(readDouble());
-    case 3:
+    case valueType::boolean:
         return build(readByte() != 0);
-    case 4:
+    case valueType::text:
         return build(readText());
-    case 5: {
+    case valueType::bytes: {
         const std::uint32_t count = readUint32();
         const std::uint8_t *at = take(count);
         return build(Build ? Value::Bytes(at, at + count) : Value::Bytes());
     }
-    case 6:
-        return readList<Value::IntList, Build>(8, [this] { return readInteger(); });
-    case 7:
-        return readList<Value::DoubleList, Build>(8, [this] { return readDouble(); });
-    case 8:
-        return readList<Value::BoolList, Build>(1, [this] { return readByte() != 0; });
-    case 9:
-        return readList<Value::TextList, Build>(4, [this] { return readText(); });
-    case 10:
-        return readList<Value::List, Build>(1, [this, depth] { return decodeValue<Build>(depth + 1); });
-    case 11:
-        return readList<Value::Map, Build>(2, [this, depth] {
+    case valueType::integerList:
+        return readList<Value::IntList, Build>(doubleSize, [this] { return readInteger(); });
+    case valueType::floatingPointList:
+        return readList<Value::DoubleList, Build>(doubleSize, [this] { return readDouble(); });
+    case valueType::booleanList:
+        return readList<Value::BoolList, Build>(booleanSize, [this] { return readByte() != 0; });
+    case valueType::textList:
+        return readList<Value::TextList, Build>(countSize, [this] { return readText(); });
+    case valueType::list:
+        return readList<Value::List, Build>(valueTypeSize, [this, depth] { return decodeValue<Build>(depth + 1); });
+    case valueType::map:
+        return readList<Value::Map, Build>(2 * valueTypeSize, [this, depth] {
             auto mapKey = decodeValue<Build>(depth + 1);
             return std::pair(std::move(mapKey), decodeValue<Build>(depth + 1));
         });
-    case 12: {
+    case valueType::boxReferences: {
         const std::uint32_t count = readUint32();
         BoxReferences references;
         references.boxName = readChars(readByte());
-        require(count, 2);
+        require(count, smallestKey);
         references.keys.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
             references.keys.emplace_back(decodeKey());
         return build(std::move(references));
     }
-    case 16:
+    case valueType::localDateTime:
         return build(LocalDateTime { readInteger() });
-    case 17: {
+    case valueType::bigInteger: {
         const std::string_view digits = readChars(readByte());
         if (!BigInteger::isWellFormed(digits))
             fail("Cannot read a big integer that is not written in decimal digits.");
         return build(BigInteger { std::string(Build ? digits : std::string_view()) });
     }
-    case 18: {
+    case valueType::dateTime: {
         const std::int64_t milliseconds = readInteger();
         return build(DateTime { milliseconds, readByte() != 0 });
     }

@@ -1,6 +1,7 @@
 #include "store/bytewriter.h"
 
 #include "store/crc32.h"
+#include "store/fileformat.h"
 #include "store/littleendian.h"
 #include "store/utf8.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // Unwinds a half-written frame; writeFrame() turns it back into a value.
 struct Refusal {
-    StoreError error;
+    Failure error;
 };
 
 [[noreturn]] void refuse(std::string message)
@@ -59,7 +60,7 @@ Result<void> ByteWriter::writeFrame(const Key &key, const Value *value)
         writeKey(key);
         if (value)
             writeValue(*value, 0);
-        const std::size_t frameLength = m_length - start + 4;
+        const std::size_t frameLength = m_length - start + format::checksumSize;
         if (frameLength > std::numeric_limits<std::uint32_t>::max())
             refuse("A frame may be at most 4294967295 bytes long.");
         const auto lengthField = static_cast<std::uint32_t>(frameLength);
@@ -89,7 +90,7 @@ void ByteWriter::writeByte(std::uint8_t byte)
 
 void ByteWriter::writeUint32(std::uint32_t number)
 {
-    storeUint32(claim(4), number);
+    storeUint32(claim(sizeof(std::uint32_t)), number);
 }
 
 void ByteWriter::writeCount(std::size_t count)
@@ -101,7 +102,7 @@ void ByteWriter::writeCount(std::size_t count)
 
 void ByteWriter::writeDouble(double number)
 {
-    storeUint64(claim(8), std::bit_cast<std::uint64_t>(number));
+    storeUint64(claim(format::doubleSize), std::bit_cast<std::uint64_t>(number));
 }
 
 void ByteWriter::writeRaw(std::span<const std::uint8_t> bytes)
@@ -120,11 +121,11 @@ void ByteWriter::writeText(std::string_view text)
 void ByteWriter::writeKey(const Key &key)
 {
     if (!key.isText()) {
-        writeByte(0);
+        writeByte(format::keyKind::number);
         writeUint32(static_cast<std::uint32_t>(key.number()));
         return;
     }
-    writeByte(1);
+    writeByte(format::keyKind::text);
     writeByte(static_cast<std::uint8_t>(key.text().size()));
     writeRaw(asBytes(key.text()));
 }
@@ -134,8 +135,11 @@ void ByteWriter::writeValue(const Value &value, int depth)
     if (depth > Value::maxDepth)
         refuse("Lists and maps may be nested at most " + std::to_string(Value::maxDepth) + " levels deep.");
     const auto &data = value.data();
-    // The type byte is the alternative's place in the file format's table, so it follows from the variant's index.
-    static constexpr std::uint8_t typeBytes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18 };
+    // The type byte follows from the variant's index: its alternatives are in the order of the file format's table.
+    namespace type = format::valueType;
+    static constexpr std::uint8_t typeBytes[] = { type::none, type::integer, type::floatingPoint, type::boolean,
+        type::text, type::bytes, type::integerList, type::floatingPointList, type::booleanList, type::textList,
+        type::list, type::map, type::boxReferences, type::localDateTime, type::bigInteger, type::dateTime };
     static_assert(std::size(typeBytes) == std::variant_size_v<Value::Data>);
     writeByte(typeBytes[data.index()]);
 
@@ -177,8 +181,9 @@ void ByteWriter::writeValue(const Value &value, int depth)
             writeValue(mapValue, depth + 1);
         }
     } else if (const auto *references = std::get_if<BoxReferences>(&data)) {
-        if (references->boxName.size() > 255)
-            refuse("The name of a referenced box may be at most 255 bytes long.");
+        if (references->boxName.size() > format::longestShortText)
+            refuse("The name of a referenced box may be at most " + std::to_string(format::longestShortText)
+                + " bytes long.");
         writeCount(references->keys.size());
         writeByte(static_cast<std::uint8_t>(references->boxName.size()));
         writeRaw(asBytes(references->boxName));
@@ -191,7 +196,8 @@ void ByteWriter::writeValue(const Value &value, int depth)
         writeDouble(static_cast<double>(local->millisecondsSinceEpoch));
     } else if (const auto *big = std::get_if<BigInteger>(&data)) {
         if (!BigInteger::isWellFormed(big->digits))
-            refuse("A big integer must be at most 255 decimal digits with an optional leading minus sign.");
+            refuse("A big integer must be at most " + std::to_string(format::longestShortText)
+                + " decimal digits with an optional leading minus sign.");
         writeByte(static_cast<std::uint8_t>(big->digits.size()));
         writeRaw(asBytes(big->digits));
     } else if (const auto *dateTime = std::get_if<DateTime>(&data)) {

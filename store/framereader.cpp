@@ -2,6 +2,7 @@
 
 #include "store/bytereader.h"
 #include "store/crc32.h"
+#include "store/fileformat.h"
 #include "store/littleendian.h"
 
 namespace tessarine::store {
@@ -22,22 +23,23 @@ Result<FrameBody> decodeFrameBody(std::span<const std::uint8_t> body)
 
 Result<std::optional<ScannedFrame>> readFrameAt(std::span<const std::uint8_t> file, std::uint64_t offset)
 {
+    using format::checksumSize, format::lengthFieldSize;
     const std::uint64_t rest = file.size() - offset;
-    if (rest < 4)
+    if (rest < lengthFieldSize)
         return std::optional<ScannedFrame>();
     const std::uint32_t length = loadUint32(file.data() + offset);
-    if (length < 8 || rest < length)
+    if (length < format::smallestFrame || rest < length)
         return std::optional<ScannedFrame>();
     const auto frame = file.subspan(offset, length);
-    if (crc32(frame.first(length - 4)) != loadUint32(frame.data() + length - 4))
+    if (crc32(frame.first(length - checksumSize)) != loadUint32(frame.data() + length - checksumSize))
         return std::optional<ScannedFrame>();
 
-    ByteReader reader(frame.subspan(4, length - 8));
+    ByteReader reader(frame.subspan(lengthFieldSize, length - format::smallestFrame));
     auto key = reader.readKeyView();
     if (!key.ok())
         return key.error();
     const ScannedFrame scanned { FrameSpan { offset, length }, key.value(),
-        std::uint32_t(length - 4 - reader.remaining()) };
+        std::uint32_t(length - checksumSize - reader.remaining()) };
     if (!scanned.isDeletion()) {
         if (auto checked = reader.checkValue(); !checked.ok())
             return checked.error();
@@ -47,7 +49,8 @@ Result<std::optional<ScannedFrame>> readFrameAt(std::span<const std::uint8_t> fi
 
 Result<Value> decodeValueOf(std::span<const std::uint8_t> file, const ScannedFrame &frame)
 {
-    ByteReader reader(file.subspan(frame.span.offset + frame.valueStart, frame.span.length - 4 - frame.valueStart));
+    ByteReader reader(file.subspan(
+        frame.span.offset + frame.valueStart, frame.span.length - format::checksumSize - frame.valueStart));
     return reader.readValue();
 }
 

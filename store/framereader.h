@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/fileformat.h"
 #include "store/framespan.h"
 #include "store/key.h"
 #include "store/keyview.h"
@@ -36,7 +37,7 @@ struct ScannedFrame {
     KeyView key;
     // Where the value starts, counted from the frame's first byte; the checksum's offset for a deletion frame.
     std::uint32_t valueStart = 0;
-    bool isDeletion() const { return valueStart == span.length - 4; }
+    bool isDeletion() const { return valueStart == span.length - format::checksumSize; }
 };
 
 // Reads the frame at `offset` of a whole data file: the frame, or nothing when it is bad (cut short, too short a

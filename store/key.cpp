@@ -8,12 +8,13 @@ Result<void> Key::check() const
 {
     if (!isText()) {
         if (number() < 0 || number() > maxNumber)
-            return StoreError { "Integer key " + std::to_string(number()) + " is outside 0 to 4294967295." };
+            return Failure { "Integer key " + std::to_string(number()) + " is outside 0 to " + std::to_string(maxNumber)
+                + "." };
         return {};
     }
     if (text().size() > maxTextBytes) {
-        return StoreError { "Text key is " + std::to_string(text().size())
-            + " bytes long in UTF-8; at most 255 bytes are allowed." };
+        return Failure { "Text key is " + std::to_string(text().size()) + " bytes long in UTF-8; at most "
+            + std::to_string(maxTextBytes) + " bytes are allowed." };
     }
     return checkUtf8(text());
 }

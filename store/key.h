@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/fileformat.h"
 #include "store/keyview.h"
 #include "store/result.h"
 
@@ -14,8 +15,8 @@ namespace tessarine::store {
 // a caller's mistake becomes a clear error at the put (check()) instead of a frame nobody can read.
 class Key {
 public:
-    static constexpr std::size_t maxTextBytes = 255;
-    static constexpr std::int64_t maxNumber = 4294967295;
+    static constexpr std::size_t maxTextBytes = format::longestTextKey;
+    static constexpr std::int64_t maxNumber = format::largestNumberKey;
 
     Key(std::int64_t number)
         : m_data(number)

@@ -17,7 +17,7 @@ namespace {
 // Data and lock files belong to the user alone: the data file holds the sign-in token.
 constexpr mode_t privateFileMode = 0600;
 
-StoreError systemError(const std::string &what, const std::string &path, int error)
+Failure systemError(const std::string &what, const std::string &path, int error)
 {
     return { what + " " + path + ": " + std::system_category().message(error) };
 }
@@ -235,7 +235,7 @@ Result<std::unique_ptr<FileLock>> PosixFileSystem::lockFile(const std::string &p
         if (locked != 0) {
             const int error = errno;
             if (error == EWOULDBLOCK)
-                return StoreError { "Could not lock " + path + ": the box is open in another process ("
+                return Failure { "Could not lock " + path + ": the box is open in another process ("
                     + std::system_category().message(error) + ")" };
             return systemError("Could not lock", path, error);
         }
@@ -254,7 +254,7 @@ Result<std::unique_ptr<FileLock>> PosixFileSystem::lockFile(const std::string &p
             return systemError("Could not empty lock file", path, errno);
         return std::unique_ptr<FileLock>(std::make_unique<PosixFileLock>(fd.take(), path));
     }
-    return StoreError { "Could not lock " + path + ": it kept being deleted by other processes" };
+    return Failure { "Could not lock " + path + ": it kept being deleted by other processes" };
 }
 
 } // namespace tessarine::store

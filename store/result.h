@@ -1,22 +1,29 @@
 #pragma once
 
-#include "store/storeerror.h"
-
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
-namespace tessarine::store {
+// The program's one way to hand back a failure, from the store up through the data protection and the stored token
+// to the sign-in. It lives with the store, which depends on nothing, and needs no Qt, so the store and the platform's
+// Qt-free parts build with it on every target.
+namespace tessarine {
 
-// Store operations hand failures back as values; nothing in the store throws at its callers.
+// What went wrong, in words fit for a log line. Never carries a secret: a stored value, a token or a key.
+struct Failure {
+    std::string message;
+};
+
+// A value or the failure that took its place; nothing on these paths throws at its callers.
 template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_state(std::in_place_index<0>, std::move(value))
     {
     }
-    Result(StoreError error)
-        : m_state(std::in_place_index<1>, std::move(error))
+    Result(Failure failure)
+        : m_state(std::in_place_index<1>, std::move(failure))
     {
     }
 
@@ -24,25 +31,25 @@ public:
     const T &value() const & { return std::get<0>(m_state); }
     T &value() & { return std::get<0>(m_state); }
     T &&value() && { return std::get<0>(std::move(m_state)); }
-    const StoreError &error() const { return std::get<1>(m_state); }
+    const Failure &error() const { return std::get<1>(m_state); }
 
 private:
-    std::variant<T, StoreError> m_state;
+    std::variant<T, Failure> m_state;
 };
 
 template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(StoreError error)
-        : m_error(std::move(error))
+    Result(Failure failure)
+        : m_failure(std::move(failure))
     {
     }
 
-    bool ok() const { return !m_error; }
-    const StoreError &error() const { return *m_error; }
+    bool ok() const { return !m_failure; }
+    const Failure &error() const { return *m_failure; }
 
 private:
-    std::optional<StoreError> m_error;
+    std::optional<Failure> m_failure;
 };
 
-} // namespace tessarine::store
+} // namespace tessarine

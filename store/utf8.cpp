@@ -7,7 +7,7 @@ namespace tessarine::store {
 
 namespace {
 
-StoreError invalidAt(std::size_t offset, const char *why)
+Failure invalidAt(std::size_t offset, const char *why)
 {
     return { "Invalid UTF-8 text: " + std::string(why) + " at byte " + std::to_string(offset) + "." };
 }

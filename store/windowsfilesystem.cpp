@@ -41,7 +41,7 @@ std::string describe(DWORD error)
     return text + " (" + std::to_string(error) + ")";
 }
 
-StoreError systemError(const std::string &what, const std::string &path, DWORD error)
+Failure systemError(const std::string &what, const std::string &path, DWORD error)
 {
     return { what + " " + path + ": " + describe(error) };
 }
@@ -67,7 +67,7 @@ Result<std::wstring> widen(const std::string &path)
     if (path.empty())
         return std::wstring();
     if (path.size() > std::size_t(std::numeric_limits<int>::max()))
-        return StoreError { "Path too long: " + path };
+        return Failure { "Path too long: " + path };
     const int length = int(path.size());
     const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
     if (size <= 0)
@@ -363,7 +363,7 @@ Result<std::unique_ptr<FileLock>> WindowsFileSystem::lockFile(const std::string 
     if (!LockFileEx(handle.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
         const DWORD error = GetLastError();
         if (error == ERROR_LOCK_VIOLATION)
-            return StoreError { "Could not lock " + path + ": the box is open in another process (" + describe(error)
+            return Failure { "Could not lock " + path + ": the box is open in another process (" + describe(error)
                 + ")" };
         return systemError("Could not lock", path, error);
     }

@@ -6,17 +6,12 @@
 
 namespace tessarine {
 
-void LoginState::componentComplete()
-{
-    m_signIn = SignInService::of(this);
-    if (!m_signIn)
-        qCCritical(lcSignIn) << "LoginState was made outside an engine that has the sign-in service";
-}
-
 void LoginState::logi()
 {
-    if (m_signIn)
-        SignInAttempt::start(*m_signIn);
+    if (SignInService *signIn = SignInService::of(this))
+        SignInAttempt::start(*signIn);
+    else
+        qCCritical(lcSignIn) << "LoginState was made outside an engine that has the sign-in service";
 }
 
 } // namespace tessarine

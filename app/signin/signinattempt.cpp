@@ -42,7 +42,7 @@ void SignInAttempt::start(SignInService &signIn)
 
 void SignInAttempt::_requestPermission(std::function<void(bool granted)> answer)
 {
-    m_signIn.permissions().requestStoragePermission(
+    m_signIn.parts().permissions.requestStoragePermission(
         [guard = QPointer(this), answer = std::move(answer)](PermissionStatus status) {
             if (guard)
                 answer(status == PermissionStatus::Granted);
@@ -51,12 +51,12 @@ void SignInAttempt::_requestPermission(std::function<void(bool granted)> answer)
 
 void SignInAttempt::openBox()
 {
-    const QString folder = m_signIn.documentsFolder();
+    const QString &folder = m_signIn.parts().documentsFolder;
     if (folder.isEmpty())
         return end("there is no documents folder to keep the token in");
-    store::BoxStore &store = m_signIn.boxStore();
+    store::BoxStore &store = m_signIn.parts().boxStore;
     store.setFolder(folder.toStdString());
-    store.openBox(boxName, [guard = QPointer(this)](store::Result<std::shared_ptr<store::Box>> opened) {
+    store.openBox(boxName, [guard = QPointer(this)](Result<std::shared_ptr<store::Box>> opened) {
         if (!guard)
             return;
         if (!opened.ok()) {
@@ -72,27 +72,26 @@ void SignInAttempt::openBox()
 
 void SignInAttempt::readToken()
 {
-    const store::Result<std::optional<store::Value>> stored = m_box->get(tokenKey);
+    const Result<std::optional<store::Value>> stored = m_box->get(tokenKey);
     if (!stored.ok()) {
         qCWarning(lcSignIn).noquote() << "cannot read the token box:" << QString::fromStdString(stored.error().message);
         return end();
     }
     if (!stored.value())
         return signIn();
-    std::string error;
-    const std::optional<QString> token = storedtoken::open(m_signIn.dataProtector(), *stored.value(), error);
-    if (!token) {
+    const Result<QString> token = storedtoken::open(m_signIn.parts().dataProtector, *stored.value());
+    if (!token.ok()) {
         // Another user's, a lost key's or a damaged value protects nothing useful: a fresh sign-in replaces it.
         qCWarning(lcSignIn).noquote() << "the stored token cannot be used, signing in again:"
-                                      << QString::fromStdString(error);
+                                      << QString::fromStdString(token.error().message);
         return signIn();
     }
-    if (!isBearerToken(*token)) {
+    if (!isBearerToken(token.value())) {
         // Kept by an earlier build that took any answer; it must not shape the greeting's request.
         qCWarning(lcSignIn) << "the stored token is not a bearer token, signing in again";
         return signIn();
     }
-    greet(*token);
+    greet(token.value());
 }
 
 void SignInAttempt::signIn()
@@ -101,17 +100,17 @@ void SignInAttempt::signIn()
     // A token that cannot be protected is thrown away when it comes, so a browser sign-in would be for nothing, and
     // so would every one after it: the key stays as it is until someone mends it.
     const std::uint8_t probe = 0;
-    const DataProtector::Outcome protectable = m_signIn.dataProtector().protect({ &probe, 1 });
+    const Result<DataProtector::Bytes> protectable = m_signIn.parts().dataProtector.protect({ &probe, 1 });
     if (!protectable.ok()) {
         qCWarning(lcSignIn).noquote() << "cannot sign in, as no token could be protected:"
-                                      << QString::fromStdString(protectable.error);
+                                      << QString::fromStdString(protectable.error().message);
         return end();
     }
-    m_signIn.requests().createuuid(this, [this](std::optional<QString> answer) {
+    m_signIn.requests().createuuid(this, [this](Result<QString> answer) {
         // Without an id there is nothing to sign in, and polling for "error" would never end.
-        if (!answer)
-            return end("the token service gave no sign-in id");
-        openSignInPage(answer->remove(u'"'));
+        if (!answer.ok())
+            return end("the token service gave no sign-in id", answer.error());
+        openSignInPage(answer.value().remove(u'"'));
     });
 }
 
@@ -130,13 +129,13 @@ void SignInAttempt::openSignInPage(const QString &id)
 void SignInAttempt::pollCycle(const QString &id)
 {
     m_signIn.requests().fetchtoken(id, nullptr, {}); // its answer is not awaited
-    m_signIn.requests().fetchtoken(id, this, [this, id](std::optional<QString> answer) {
+    m_signIn.requests().fetchtoken(id, this, [this, id](const Result<QString> &answer) {
         // A failed poll would otherwise be kept as the token, and every later press would greet nobody.
-        if (!answer)
-            return end("a poll of the token service failed");
-        if (*answer == u"null")
+        if (!answer.ok())
+            return end("a poll of the token service failed", answer.error());
+        if (answer.value() == u"null")
             return m_signIn.app().timers().singleShot(pollPause, this, [this, id] { pollCycle(id); });
-        keepToken(*answer);
+        keepToken(answer.value());
     });
 }
 
@@ -148,14 +147,13 @@ void SignInAttempt::keepToken(const QString &answer)
         qCWarning(lcSignIn) << "the token service's answer is not a bearer token, so it is not kept";
         return end();
     }
-    std::string error;
-    std::optional<store::Value> sealed = storedtoken::seal(m_signIn.dataProtector(), token, error);
-    if (!sealed) {
+    Result<store::Value> sealed = storedtoken::seal(m_signIn.parts().dataProtector, token);
+    if (!sealed.ok()) {
         qCWarning(lcSignIn).noquote() << "cannot protect the token, so it is not kept:"
-                                      << QString::fromStdString(error);
+                                      << QString::fromStdString(sealed.error().message);
         return end();
     }
-    m_box->put(tokenKey, std::move(*sealed), [](const store::Result<void> &written) {
+    m_box->put(tokenKey, std::move(sealed).value(), [](const Result<void> &written) {
         // The box keeps no token then, and the next press signs in again.
         if (!written.ok())
             qCWarning(lcSignIn).noquote()
@@ -177,6 +175,12 @@ void SignInAttempt::end(const char *why)
 {
     if (why)
         qCInfo(lcSignIn) << "the sign-in attempt ends:" << why;
+    deleteLater();
+}
+
+void SignInAttempt::end(const char *why, const Failure &cause)
+{
+    qCInfo(lcSignIn).noquote() << "the sign-in attempt ends:" << why << "-" << QString::fromStdString(cause.message);
     deleteLater();
 }
 

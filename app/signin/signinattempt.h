@@ -7,6 +7,7 @@
 namespace tessarine {
 
 class SignInService;
+struct Failure;
 
 namespace store {
 class Box;
@@ -34,6 +35,7 @@ private:
     void keepToken(const QString &answer);
     void greet(const QString &token);
     void end(const char *why = nullptr);
+    void end(const char *why, const Failure &cause);
 
     SignInService &m_signIn;
     std::shared_ptr<store::Box> m_box;

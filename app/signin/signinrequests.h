@@ -1,10 +1,11 @@
 #pragma once
 
+#include "store/result.h"
+
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
-#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -23,8 +24,8 @@ struct Settings;
 // outlive every request.
 class SignInRequests {
 public:
-    // The answer's text, or nothing when the request failed (the sign-in's "error").
-    using TextDone = std::function<void(std::optional<QString>)>;
+    // The answer's text, or why there is none (the sign-in's "error"): no whole answer, or a status other than 200.
+    using TextDone = std::function<void(Result<QString>)>;
 
     SignInRequests(QNetworkAccessManager &network, Console &console, const Settings &settings);
 
@@ -38,17 +39,19 @@ public:
     // Answers longer than this are taken for a failure rather than held in memory.
     static constexpr qint64 maxAnswerBytes = qint64 { 1024 } * 1024;
 
-    // What a finished reply amounts to: an answer with its status and text, or a transport failure. The one
-    // judgement of replies in the sign-in.
-    struct Reply {
-        bool transportFailure = false;
+    // An answer: its status and its text.
+    struct Answer {
         int status = 0;
         QString text;
     };
-    static Reply judge(QNetworkReply &reply, BoundedReader &reader);
+    // What a finished reply amounts to: an answer, or a transport failure that says what became of the request. The
+    // one judgement of replies in the sign-in.
+    static Result<Answer> judge(QNetworkReply &reply, BoundedReader &reader);
 
 private:
-    void get(const QNetworkRequest &request, QObject *context, std::function<void(const Reply &)> done) const;
+    // Writes the sign-in's "error" line for a transport failure. The failure's words go to `done`, or, when nobody
+    // is left to hear them (a discarded poll), to the diagnostics.
+    void get(const QNetworkRequest &request, QObject *context, std::function<void(Result<Answer>)> done) const;
     void getText(const QUrl &address, QObject *context, TextDone done) const;
 
     QNetworkAccessManager &m_network;

@@ -47,10 +47,8 @@ public:
     }
 
     AppServices &app() const { return m_app; }
-    PermissionService &permissions() const { return m_parts.permissions; }
-    store::BoxStore &boxStore() const { return m_parts.boxStore; }
-    const QString &documentsFolder() const { return m_parts.documentsFolder; }
-    DataProtector &dataProtector() const { return m_parts.dataProtector; }
+    const Parts &parts() const { return m_parts; }
+    // What it adds to its parts: the requests over their network, and the one greeting.
     const SignInRequests &requests() const { return m_requests; }
     Greeting *greeting() { return &m_greeting; }
 

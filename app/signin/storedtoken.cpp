@@ -12,35 +12,29 @@ constexpr std::array<std::uint8_t, 5> header { 'T', 'S', 'R', 'N', 1 }; // magic
 
 } // namespace
 
-std::optional<store::Value> seal(DataProtector &protector, const QString &token, std::string &error)
+Result<store::Value> seal(DataProtector &protector, const QString &token)
 {
     const QByteArray plain = token.toUtf8();
-    DataProtector::Outcome sealed
+    const Result<DataProtector::Bytes> sealed
         = protector.protect({ reinterpret_cast<const std::uint8_t *>(plain.constData()), std::size_t(plain.size()) });
-    if (!sealed.ok()) {
-        error = sealed.error;
-        return std::nullopt;
-    }
+    if (!sealed.ok())
+        return sealed.error();
     store::Value::Bytes bytes(header.begin(), header.end());
-    bytes.insert(bytes.end(), sealed.bytes.begin(), sealed.bytes.end());
+    bytes.insert(bytes.end(), sealed.value().begin(), sealed.value().end());
     return store::Value(std::move(bytes));
 }
 
-std::optional<QString> open(DataProtector &protector, const store::Value &stored, std::string &error)
+Result<QString> open(DataProtector &protector, const store::Value &stored)
 {
     if (const auto *text = stored.get<std::string>())
         return QString::fromStdString(*text);
     const auto *bytes = stored.get<store::Value::Bytes>();
-    if (!bytes || bytes->size() < header.size() || !std::equal(header.begin(), header.end(), bytes->begin())) {
-        error = "the stored value is neither a text nor a protected token of this version";
-        return std::nullopt;
-    }
-    DataProtector::Outcome plain = protector.unprotect(std::span(*bytes).subspan(header.size()));
-    if (!plain.ok()) {
-        error = plain.error;
-        return std::nullopt;
-    }
-    return QString::fromUtf8(reinterpret_cast<const char *>(plain.bytes.data()), qsizetype(plain.bytes.size()));
+    if (!bytes || bytes->size() < header.size() || !std::equal(header.begin(), header.end(), bytes->begin()))
+        return Failure { "the stored value is neither a text nor a protected token of this version" };
+    const Result<DataProtector::Bytes> plain = protector.unprotect(std::span(*bytes).subspan(header.size()));
+    if (!plain.ok())
+        return plain.error();
+    return QString::fromUtf8(reinterpret_cast<const char *>(plain.value().data()), qsizetype(plain.value().size()));
 }
 
 } // namespace tessarine::storedtoken

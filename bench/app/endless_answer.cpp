@@ -107,8 +107,8 @@ int main(int argc, char *argv[])
         cap = SignInRequests::maxAnswerBytes;
         static SignInRequests requests(network, console, settings);
         if (endpoint == u"token") {
-            requests.createuuid(context, [&](const std::optional<QString> &answer) {
-                finish(answer ? QStringLiteral("an answer") : QStringLiteral("error"));
+            requests.createuuid(context, [&](const Result<QString> &answer) {
+                finish(answer.ok() ? QStringLiteral("an answer") : QStringLiteral("error"));
             });
         } else {
             requests.googledata(QStringLiteral("tok"), context, [&](const QVariantMap &profile) {

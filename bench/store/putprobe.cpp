@@ -10,6 +10,7 @@
 int main(int argc, char **argv)
 {
     using namespace tessarine::store;
+    using tessarine::Result;
     if (argc != 3) {
         std::cerr << "usage: store_put_probe <folder> <count>\n";
         return 2;

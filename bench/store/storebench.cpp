@@ -29,6 +29,7 @@
 
 using namespace tessarine::store;
 using namespace tessarine::store::bench;
+using tessarine::Result;
 
 // Each CRC-32 of the read-and-check anchor lands here; with external linkage the compiler cannot drop the work that
 // makes it.

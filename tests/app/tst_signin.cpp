@@ -46,6 +46,15 @@ Reply profileReply(int status, const QJsonObject &profile)
     return Reply::json(status, QJsonDocument(profile).toJson(QJsonDocument::Compact));
 }
 
+// The value a sign-in keeps for `token`; a test whose token cannot be protected fails at its first use.
+store::Value sealedValue(DataProtector &protector, const QString &token)
+{
+    Result<store::Value> value = storedtoken::seal(protector, token);
+    if (!value.ok())
+        qFatal("cannot protect a test token: %s", value.error().message.c_str());
+    return std::move(value).value();
+}
+
 Reply text(int status, const QByteArray &body)
 {
     return Reply { .status = status, .headers = { { "Content-Type", "text/plain; charset=utf-8" } }, .body = body };
@@ -74,7 +83,7 @@ public:
     {
     }
 
-    QString boxFile() const { return signIn.documentsFolder() + QStringLiteral("/mybox.hive"); }
+    QString boxFile() const { return signIn.parts().documentsFolder + QStringLiteral("/mybox.hive"); }
 
     QList<HttpsTestServer::Request> requestsTo(const QByteArray &path) const
     {
@@ -92,8 +101,8 @@ public:
     // what they fill by shared pointer, since they may still come after a wait has given up.
     std::shared_ptr<store::Box> openBox()
     {
-        store.setFolder(signIn.documentsFolder().toStdString());
-        using Opened = store::Result<std::shared_ptr<store::Box>>;
+        store.setFolder(signIn.parts().documentsFolder.toStdString());
+        using Opened = Result<std::shared_ptr<store::Box>>;
         auto opened = std::make_shared<std::optional<Opened>>();
         store.openBox("myBox", [opened](Opened result) { *opened = std::move(result); });
         if (!QTest::qWaitFor([&] { return opened->has_value(); })) {
@@ -113,8 +122,7 @@ public:
         if (!box)
             return false;
         auto written = std::make_shared<std::optional<bool>>();
-        box->put(
-            "access_token", std::move(value), [written](const store::Result<void> &result) { *written = result.ok(); });
+        box->put("access_token", std::move(value), [written](const Result<void> &result) { *written = result.ok(); });
         return QTest::qWaitFor([&] { return written->has_value(); }) && **written;
     }
     // Whether the box could be read; `value` is what it holds under the token's key.
@@ -133,8 +141,8 @@ public:
             return QStringLiteral("<no box>");
         if (!stored)
             return {};
-        std::string error;
-        return storedtoken::open(protector, *stored, error).value_or(QStringLiteral("<unreadable>"));
+        const Result<QString> token = storedtoken::open(protector, *stored);
+        return token.ok() ? token.value() : QStringLiteral("<unreadable>");
     }
 
     // The token service: `createuuid` hands out ids from `ids` in turn; `fetchtoken` answers with `polls` in turn,
@@ -469,8 +477,7 @@ private slots:
     void aProtectedTokenIsTurnedBackBeforeUse()
     {
         m_tokens << QStringLiteral("sealed-77c1");
-        std::string error;
-        QVERIFY(m_world->storeValue(*storedtoken::seal(m_world->protector, QStringLiteral("sealed-77c1"), error)));
+        QVERIFY(m_world->storeValue(sealedValue(m_world->protector, QStringLiteral("sealed-77c1"))));
         m_world->serve({ text(200, "id") }, { text(200, "null") }, Reply::json(200, "{}"));
         SignInAttempt::start(m_world->signIn);
         QTRY_COMPARE(m_world->requestsTo("/google/oauth2/v1/userinfo").size(), 1);
@@ -482,8 +489,7 @@ private slots:
     {
         m_tokens << QStringLiteral("lost-5b0a") << QStringLiteral("fresh-e812");
         SodiumDataProtector otherUser((m_world->home.path() + QStringLiteral("/other.key")).toStdString());
-        std::string error;
-        QVERIFY(m_world->storeValue(*storedtoken::seal(otherUser, QStringLiteral("lost-5b0a"), error)));
+        QVERIFY(m_world->storeValue(sealedValue(otherUser, QStringLiteral("lost-5b0a"))));
         m_world->serve({ text(200, "id") }, { text(200, "fresh-e812") });
         SignInAttempt::start(m_world->signIn);
         QTRY_COMPARE(m_world->storedToken(), QStringLiteral("fresh-e812"));
@@ -545,9 +551,8 @@ private slots:
         const QString injecting = QStringLiteral("tok\r\nX-Injected: yes\r\n\r\nGET /smuggled HTTP/1.1\r\n"
                                                  "Host: 127.0.0.1\r\n\r\n");
         m_tokens << injecting;
-        std::string error;
         QVERIFY(m_world->storeValue(
-            sealed ? *storedtoken::seal(m_world->protector, injecting, error) : store::Value(injecting.toStdString())));
+            sealed ? sealedValue(m_world->protector, injecting) : store::Value(injecting.toStdString())));
         m_world->serve({ text(200, "id") }, { text(200, "fresh-0c4d") }, Reply::json(200, "{}"));
         SignInAttempt::start(m_world->signIn);
         QTRY_COMPARE(m_world->storedToken(), QStringLiteral("fresh-0c4d"));
@@ -611,9 +616,10 @@ private slots:
 
     void anotherRunningCopyHoldingTheBoxEndsTheAttemptQuietly()
     {
-        QDir().mkpath(m_world->signIn.documentsFolder());
+        QDir().mkpath(m_world->signIn.parts().documentsFolder);
         QProcess holder;
-        holder.start(QStringLiteral(LOCK_HELPER), { QStringLiteral("--hold"), m_world->signIn.documentsFolder() });
+        holder.start(
+            QStringLiteral(LOCK_HELPER), { QStringLiteral("--hold"), m_world->signIn.parts().documentsFolder });
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readAllStandardOutput(), QByteArray("opened\n"));
 

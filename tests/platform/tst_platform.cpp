@@ -37,6 +37,12 @@ DataProtector::Bytes bytesOf(std::string_view text)
     return { text.begin(), text.end() };
 }
 
+// A failure's words for a test's message, which Qt Test builds whether or not the check fails.
+template <typename T> const char *failureOf(const Result<T> &result)
+{
+    return result.ok() ? "" : result.error().message.c_str();
+}
+
 } // namespace
 
 class PlatformTest : public QObject {
@@ -254,10 +260,13 @@ private slots:
         QVERIFY(!QFile::exists(keyFile));
 
         const DataProtector::Bytes plain = bytesOf("tok-3f9a");
-        const DataProtector::Outcome first = protector.protect(plain);
-        QVERIFY2(first.ok(), first.error.c_str());
-        QVERIFY(std::search(first.bytes.begin(), first.bytes.end(), plain.begin(), plain.end()) == first.bytes.end());
-        QVERIFY(protector.protect(plain).bytes != first.bytes); // a fresh nonce each time
+        const Result<DataProtector::Bytes> first = protector.protect(plain);
+        QVERIFY2(first.ok(), failureOf(first));
+        const DataProtector::Bytes &sealed = first.value();
+        QVERIFY(std::search(sealed.begin(), sealed.end(), plain.begin(), plain.end()) == sealed.end());
+        const Result<DataProtector::Bytes> second = protector.protect(plain);
+        QVERIFY(second.ok());
+        QVERIFY(second.value() != sealed); // a fresh nonce each time
 
         struct stat status { };
         QCOMPARE(::stat(keyFile.toLocal8Bit().constData(), &status), 0);
@@ -266,7 +275,9 @@ private slots:
 
         // A later run reads the same key back.
         SodiumDataProtector later(keyFile.toStdString());
-        QCOMPARE(later.unprotect(first.bytes).bytes, plain);
+        const Result<DataProtector::Bytes> opened = later.unprotect(sealed);
+        QVERIFY2(opened.ok(), failureOf(opened));
+        QCOMPARE(opened.value(), plain);
     }
 
     void sodiumRefusesWhatItDidNotProtect_data()
@@ -284,16 +295,18 @@ private slots:
         QTemporaryDir home;
         SodiumDataProtector mine((home.path() + QStringLiteral("/mine.key")).toStdString());
         SodiumDataProtector theirs((home.path() + QStringLiteral("/theirs.key")).toStdString());
-        DataProtector::Bytes sealed = (damage == 0 ? theirs : mine).protect(bytesOf("tok-3f9a")).bytes;
+        Result<DataProtector::Bytes> protectedToken = (damage == 0 ? theirs : mine).protect(bytesOf("tok-3f9a"));
+        QVERIFY(protectedToken.ok());
+        DataProtector::Bytes sealed = std::move(protectedToken).value();
         if (damage == 1)
             sealed.at(30) ^= 0x04;
         if (damage == 2)
             sealed.pop_back();
         if (damage == 3)
             sealed.resize(39);
-        const DataProtector::Outcome opened = mine.unprotect(sealed);
+        const Result<DataProtector::Bytes> opened = mine.unprotect(sealed);
         QVERIFY(!opened.ok());
-        QVERIFY(opened.bytes.empty());
+        QVERIFY(!opened.error().message.empty());
     }
 
     void sodiumKeepsItsKeyPrivateAndNeverReplacesABadOne()
@@ -311,8 +324,9 @@ private slots:
         QVERIFY(file.open(QIODevice::Append));
         file.write("x");
         file.close();
-        const DataProtector::Outcome refused = SodiumDataProtector(keyFile.toStdString()).protect(bytesOf("t"));
+        const Result<DataProtector::Bytes> refused = SodiumDataProtector(keyFile.toStdString()).protect(bytesOf("t"));
         QVERIFY(!refused.ok());
+        QVERIFY2(refused.error().message.find("holds 33 bytes, not 32") != std::string::npos, failureOf(refused));
         QCOMPARE(file.size(), qint64(33));
     }
 };

@@ -3,6 +3,7 @@
 #include "filebytes.h"
 #include "queuedfileworkrunner.h"
 #include "store/boxstore.h"
+#include "store/fileformat.h"
 #include "store/inlinefileworkrunner.h"
 #include "store/nativefilesystem.h"
 #include "tempfolder.h"
@@ -13,7 +14,10 @@
 #include <optional>
 
 using namespace tessarine::store;
+using tessarine::Failure;
+using tessarine::Result;
 using namespace tessarine::store::testing;
+namespace valueType = tessarine::store::format::valueType;
 
 namespace {
 
@@ -81,7 +85,7 @@ protected:
         std::optional<Result<void>> outcome;
         box.put(std::move(key), std::move(value), [&](Result<void> r) { outcome.emplace(std::move(r)); });
         EXPECT_TRUE(outcome.has_value());
-        return outcome ? std::move(*outcome) : Result<void>(StoreError { "no completion" });
+        return outcome ? std::move(*outcome) : Result<void>(Failure { "no completion" });
     }
 
     TempFolder m_folder;
@@ -106,7 +110,7 @@ std::vector<OpenCase> openCases()
 {
     const Bytes first = tokenFrame("first");
     const Bytes second = tokenFrame("second");
-    const Bytes flag = frame(concat({ intKey(7), { 3, 1 } }));
+    const Bytes flag = frame(concat({ intKey(7), { valueType::boolean, 1 } }));
     const Bytes deletion = frame(textKey("access_token"));
     Bytes flipped = first;
     flipped[20] ^= 0x04;
@@ -129,10 +133,10 @@ std::vector<OpenCase> openCases()
             0 },
         { "keyKind2", frame({ 2, 1, 2, 3, 4, 0 }), std::string("Unsupported key type. Frame might be corrupted."),
             false, 0, {}, 0 },
-        { "countPastRegion", frame(concat({ textKey("t"), { 4 }, uint32Bytes(100), { 'a', 'b' } })),
+        { "countPastRegion", frame(concat({ textKey("t"), { valueType::text }, uint32Bytes(100), { 'a', 'b' } })),
             std::string("Not enough bytes available."), false, 0, {}, 0 },
     };
-    for (std::uint32_t length = 0; length < 8; ++length) {
+    for (std::uint32_t length = 0; length < format::smallestFrame; ++length) {
         cases.push_back(
             { "lengthField", concat({ flag, uint32Bytes(length), Bytes(12, 0) }), {}, true, flag.size(), {}, 0 });
     }
@@ -183,7 +187,7 @@ TEST_F(BoxTest, ManyKeysWithDeletionsOpenAsTheFileLeftThem)
     std::map<std::uint32_t, std::int64_t> numberModel;
     std::size_t deleted = 0;
     const auto valueFrame = [](const Bytes &key, std::int64_t value) {
-        return frame(concat({ key, { 1 }, doubleBytes(double(value)) }));
+        return frame(concat({ key, { valueType::integer }, doubleBytes(double(value)) }));
     };
     Bytes file;
     const auto putText = [&](const std::string &key, std::int64_t value) {
@@ -249,9 +253,10 @@ TEST_F(BoxTest, EveryPrefixOpensWithTheWholeFramesBeforeTheCut)
     const std::string big(70000, 'z');
     const std::vector<Entry> entries = {
         { "access_token", Value("first"), tokenFrame("first") },
-        { 7, Value(true), frame(concat({ intKey(7), { 3, 1 } })) },
+        { 7, Value(true), frame(concat({ intKey(7), { valueType::boolean, 1 } })) },
         { "list", Value(Value::List { Value(1.5), Value() }),
-            frame(concat({ textKey("list"), { 10 }, uint32Bytes(2), { 2 }, doubleBytes(1.5), { 0 } })) },
+            frame(concat({ textKey("list"), { valueType::list }, uint32Bytes(2), { valueType::floatingPoint },
+                doubleBytes(1.5), { valueType::none } })) },
         { "access_token", std::nullopt, frame(textKey("access_token")) },
         { "big", Value(big), frame(concat({ textKey("big"), textValue(big) })) },
         { "access_token", Value("second"), tokenFrame("second") },
@@ -630,7 +635,7 @@ TEST_F(BoxTest, CompactionCopiesLiveFramesRawAcrossBufferBoundaries)
     // Live frames larger than, and straddling, the 64000-byte copy buffer, between many dead ones.
     const Bytes big = frame(concat({ textKey("big"), textValue(std::string(150000, 'b')) }));
     const Bytes medium = frame(concat({ intKey(3), textValue(std::string(63990, 'm')) }));
-    const Bytes flags = frame(concat({ textKey("flags"), { 8 }, uint32Bytes(3), { 1, 0, 1 } }));
+    const Bytes flags = frame(concat({ textKey("flags"), { valueType::booleanList }, uint32Bytes(3), { 1, 0, 1 } }));
     Bytes file = concat({ tokenFrame("t0"), big });
     for (int i = 1; i <= 60; ++i)
         file = concat({ file, tokenFrame("t" + std::to_string(i)), i == 30 ? medium : Bytes {} });

@@ -11,6 +11,8 @@
 #include <optional>
 
 using namespace tessarine::store;
+using tessarine::Failure;
+using tessarine::Result;
 using namespace tessarine::store::testing;
 
 namespace {

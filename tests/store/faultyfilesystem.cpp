@@ -34,7 +34,7 @@ public:
         if (!m_owner.admit("append", m_path))
             return FaultyFileSystem::stoppedError();
         if (m_owner.m_failAppends)
-            return StoreError { "Could not write " + m_path + ": injected failure" };
+            return Failure { "Could not write " + m_path + ": injected failure" };
         if (m_owner.m_shortAppend) {
             bytes = bytes.first(std::min(bytes.size(), *m_owner.m_shortAppend));
             m_owner.m_shortAppend.reset();

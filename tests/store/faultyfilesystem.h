@@ -46,7 +46,7 @@ private:
 
     // Counts one operation and answers whether it may go ahead.
     bool admit(const std::string &operation, const std::string &path);
-    static StoreError stoppedError() { return { "Stopped: simulated crash" }; }
+    static Failure stoppedError() { return { "Stopped: simulated crash" }; }
 
     FileSystem &m_real;
     std::size_t m_operations = 0;

@@ -1,5 +1,7 @@
 #include "filebytes.h"
 
+#include "store/fileformat.h"
+
 #include <bit>
 #include <fstream>
 #include <iterator>
@@ -37,19 +39,19 @@ Bytes doubleBytes(double number)
 
 Bytes textKey(const std::string &text)
 {
-    Bytes key { 1, std::uint8_t(text.size()) };
+    Bytes key { format::keyKind::text, std::uint8_t(text.size()) };
     key.insert(key.end(), text.begin(), text.end());
     return key;
 }
 
 Bytes intKey(std::uint32_t number)
 {
-    return concat({ { 0 }, uint32Bytes(number) });
+    return concat({ { format::keyKind::number }, uint32Bytes(number) });
 }
 
 Bytes textValue(const std::string &text)
 {
-    Bytes value = concat({ { 4 }, uint32Bytes(std::uint32_t(text.size())) });
+    Bytes value = concat({ { format::valueType::text }, uint32Bytes(std::uint32_t(text.size())) });
     value.insert(value.end(), text.begin(), text.end());
     return value;
 }
@@ -61,7 +63,7 @@ std::uint32_t zlibCrc(const Bytes &bytes)
 
 Bytes frame(const Bytes &body)
 {
-    Bytes bytes = concat({ uint32Bytes(std::uint32_t(body.size() + 8)), body });
+    Bytes bytes = concat({ uint32Bytes(std::uint32_t(body.size() + format::smallestFrame)), body });
     return concat({ bytes, uint32Bytes(zlibCrc(bytes)) });
 }
 

@@ -11,8 +11,8 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes readFileBytes(const std::string &path);
 void writeFileBytes(const std::string &path, const Bytes &bytes);
 
-// Frame bytes built straight from the file format's tables, with zlib computing the checksum, so that fixtures do
-// not depend on the code under test.
+// Frame bytes built from the file format's named codes and sizes, with zlib computing the checksum, so that fixtures
+// do not depend on the code under test. The format tests pin those names with literal bytes.
 Bytes uint32Bytes(std::uint32_t number);
 Bytes doubleBytes(double number);
 Bytes textKey(const std::string &text);

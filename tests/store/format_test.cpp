@@ -11,6 +11,8 @@
 #include <zlib.h>
 
 using namespace tessarine::store;
+using tessarine::Failure;
+using tessarine::Result;
 using namespace tessarine::store::testing;
 
 namespace {
@@ -168,6 +170,8 @@ TEST(FrameLayout, DeletionFrameIsKeyOnly)
 TEST(FrameLayout, IntegerKeysAtTheirLimits)
 {
     const Value none;
+    // The integer key's kind byte and byte order, in literal bytes: the fixtures build keys from the named codes.
+    EXPECT_EQ(encode(Key(0x04030201), &none), frame({ 0, 1, 2, 3, 4, 0 }));
     EXPECT_EQ(encode(Key(0), &none), frame(concat({ intKey(0), { 0 } })));
     EXPECT_EQ(encode(Key(Key::maxNumber), &none), frame(concat({ intKey(0xFFFFFFFFu), { 0 } })));
     const std::string longest(255, 'k');

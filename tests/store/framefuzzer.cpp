@@ -7,6 +7,7 @@
 //    file's bytes up to the last whole frame, byte for byte.
 #include "store/bytewriter.h"
 #include "store/crc32.h"
+#include "store/fileformat.h"
 #include "store/framereader.h"
 #include "store/littleendian.h"
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 using namespace tessarine::store;
+using tessarine::Failure;
+using tessarine::Result;
 
 namespace {
 
@@ -34,7 +37,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct Decoded {
     std::vector<FrameSpan> spans;
     std::vector<FrameBody> bodies;
-    Result<FrameScan> scan = StoreError {};
+    Result<FrameScan> scan = Failure {};
 };
 
 // Decodes `body` from a heap copy of exactly its size, so that reading past its end is caught.
@@ -66,7 +69,8 @@ Decoded decodeAll(const Bytes &file)
     for (const ScannedFrame &frame : frames) {
         const FrameSpan &span = frame.span;
         decoded.spans.push_back(span);
-        auto body = decodeExact(file.data() + span.offset + 4, span.length - 8);
+        auto body
+            = decodeExact(file.data() + span.offset + format::lengthFieldSize, span.length - format::smallestFrame);
         FUZZ_CHECK(body.ok());
         FUZZ_CHECK(body.value().key == Key(frame.key));
         FUZZ_CHECK(body.value().value.has_value() != frame.isDeletion());
@@ -83,7 +87,7 @@ Decoded decodeAll(const Bytes &file)
         // The frame that failed the scan fails the decoder with the same message.
         const std::uint64_t at = decoded.spans.empty() ? 0 : decoded.spans.back().offset + decoded.spans.back().length;
         const std::uint32_t length = loadUint32(file.data() + at);
-        auto body = decodeExact(file.data() + at + 4, length - 8);
+        auto body = decodeExact(file.data() + at + format::lengthFieldSize, length - format::smallestFrame);
         FUZZ_CHECK(!body.ok() && body.error().message == decoded.scan.error().message);
     }
     return decoded;
@@ -119,7 +123,8 @@ void checkSpans(const Decoded &decoded, std::size_t fileSize)
 {
     std::uint64_t next = 0;
     for (const FrameSpan &span : decoded.spans) {
-        FUZZ_CHECK(span.offset == next && span.length >= 8 && span.offset + span.length <= fileSize);
+        FUZZ_CHECK(
+            span.offset == next && span.length >= format::smallestFrame && span.offset + span.length <= fileSize);
         next += span.length;
     }
     if (decoded.scan.ok())
@@ -140,7 +145,7 @@ void rawBodies(FuzzedDataProvider &input)
         bodies.push_back(input.ConsumeBytes<std::uint8_t>(length));
         const Bytes &body = bodies.back();
         const std::size_t start = file.size();
-        appendUint32(file, std::uint32_t(body.size() + 8));
+        appendUint32(file, std::uint32_t(body.size() + format::smallestFrame));
         file.insert(file.end(), body.begin(), body.end());
         appendUint32(file, crc32({ file.data() + start, file.size() - start }));
         ends.push_back(file.size());
@@ -156,8 +161,8 @@ void rawBodies(FuzzedDataProvider &input)
         std::size_t start = 0;
         for (std::size_t end : ends) {
             if (position < end) {
-                if (flip && position - start < 4)
-                    position += 4;
+                if (flip && position - start < format::lengthFieldSize)
+                    position += format::lengthFieldSize;
                 expectedEnd = start;
                 expectDamage = flip || position != start;
                 break;

@@ -26,6 +26,8 @@
 #endif
 
 using namespace tessarine::store;
+using tessarine::Failure;
+using tessarine::Result;
 using namespace tessarine::store::testing;
 
 namespace {

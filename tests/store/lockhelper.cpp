@@ -12,6 +12,7 @@
 int main(int argc, char **argv)
 {
     using namespace tessarine::store;
+    using tessarine::Result;
     const bool hold = argc == 3 && std::string_view(argv[1]) == "--hold";
     if (argc != 2 && !hold) {
         std::cerr << "usage: store_lock_helper [--hold] <folder>\n";

@@ -24,31 +24,30 @@ TEST(Dpapi, RoundTripsAndHidesTheBytes)
 {
     DpapiDataProtector protector;
     for (const auto &plain : { bytesOf("tok-3f9a"), bytesOf(""), DataProtector::Bytes(100000, 0x5a) }) {
-        const DataProtector::Outcome sealed = protector.protect(plain);
-        ASSERT_TRUE(sealed.ok()) << sealed.error;
-        if (!plain.empty()) {
-            EXPECT_EQ(
-                std::search(sealed.bytes.begin(), sealed.bytes.end(), plain.begin(), plain.end()), sealed.bytes.end());
-        }
-        const DataProtector::Outcome opened = DpapiDataProtector().unprotect(sealed.bytes);
-        ASSERT_TRUE(opened.ok()) << opened.error;
-        EXPECT_EQ(opened.bytes, plain);
+        const Result<DataProtector::Bytes> sealed = protector.protect(plain);
+        ASSERT_TRUE(sealed.ok()) << sealed.error().message;
+        const DataProtector::Bytes &bytes = sealed.value();
+        if (!plain.empty())
+            EXPECT_EQ(std::search(bytes.begin(), bytes.end(), plain.begin(), plain.end()), bytes.end());
+        const Result<DataProtector::Bytes> opened = DpapiDataProtector().unprotect(bytes);
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        EXPECT_EQ(opened.value(), plain);
     }
 }
 
 TEST(Dpapi, RefusesWhatItDidNotProtect)
 {
     DpapiDataProtector protector;
-    const DataProtector::Outcome sealed = protector.protect(bytesOf("tok-3f9a"));
-    ASSERT_TRUE(sealed.ok()) << sealed.error;
+    const Result<DataProtector::Bytes> sealed = protector.protect(bytesOf("tok-3f9a"));
+    ASSERT_TRUE(sealed.ok()) << sealed.error().message;
 
-    DataProtector::Bytes flipped = sealed.bytes;
+    DataProtector::Bytes flipped = sealed.value();
     flipped[flipped.size() - 5] ^= 0x01;
-    const DataProtector::Bytes cut(sealed.bytes.begin(), sealed.bytes.end() - 8);
+    const DataProtector::Bytes cut(sealed.value().begin(), sealed.value().end() - 8);
     for (const auto &bad : { flipped, cut, bytesOf("tok-3f9a"), DataProtector::Bytes {} }) {
-        const DataProtector::Outcome opened = protector.unprotect(bad);
-        EXPECT_FALSE(opened.ok());
-        EXPECT_TRUE(opened.bytes.empty());
+        const Result<DataProtector::Bytes> opened = protector.unprotect(bad);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_FALSE(opened.error().message.empty());
     }
 }
 
@@ -65,9 +64,9 @@ TEST(Dpapi, RefusesAValueProtectedUnderAnotherKey)
     const DataProtector::Bytes foreign(out.pbData, out.pbData + out.cbData);
     LocalFree(out.pbData);
 
-    const DataProtector::Outcome opened = DpapiDataProtector().unprotect(foreign);
-    EXPECT_FALSE(opened.ok());
-    EXPECT_TRUE(opened.bytes.empty());
+    const Result<DataProtector::Bytes> opened = DpapiDataProtector().unprotect(foreign);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_FALSE(opened.error().message.empty());
 }
 
 } // namespace
