@@ -122,15 +122,16 @@ function(tessarine_add_benchmark name)
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} benchmark::benchmark)
 endfunction()
 
-# tessarine_add_benchmark_check(<name> SCRIPT <script> [TIMEOUT <seconds>])
-# The benchmark's smallest case as a ctest entry: its script run on this build's binaries (BENCH_BUILD) at its
-# smallest (BENCH_QUICK=1). It fails when the benchmark fails or measures nothing, never on a goal missed.
+# tessarine_add_benchmark_check(<name> SCRIPT <script> [PART <part>] [TIMEOUT <seconds>])
+# The benchmark's smallest case as a ctest entry (bench.<name>[.<part>]): its script run on this build's binaries
+# (BENCH_BUILD) at its smallest (BENCH_QUICK=1). It fails when the benchmark fails or measures nothing, never on a goal
+# missed.
 function(tessarine_add_benchmark_check name)
-    cmake_parse_arguments(arg "" "SCRIPT;TIMEOUT" "" ${ARGN})
+    cmake_parse_arguments(arg "" "SCRIPT;PART;TIMEOUT" "" ${ARGN})
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 300)
     endif()
-    tessarine_test_name(test_name ${name})
+    tessarine_test_name(test_name ${name} ${arg_PART})
     add_test(NAME ${test_name} COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT}")
     set_tests_properties(${test_name} PROPERTIES
         TIMEOUT ${arg_TIMEOUT}

@@ -1,7 +1,7 @@
-// One run of the card-scrolling benchmark: a list of 1,000 items scrolled from top to bottom at a steady
-// speed, either movie cards whose pictures come from a loopback CDN ("cards") or plain rectangles of the
-// same size ("anchor"). Prints the frame intervals' p50, p95 and max and the peak RSS once 500 items have
-// gone by, as one line for cardscroll.py.
+// One run of the card-scrolling benchmark: a list of 1,000 items (or as many as the second argument says)
+// scrolled from top to bottom at a steady speed, either movie cards whose pictures come from a loopback CDN
+// ("cards") or plain rectangles of the same size ("anchor"). Prints the frame intervals' p50, p95 and max and the
+// peak RSS once half the items have gone by, as one line for cardscroll.py.
 #include "bench/common/framerecorder.h"
 #include "bench/common/picturedservices.h"
 #include "bench/common/processmemory.h"
@@ -21,7 +21,7 @@ using namespace tessarine;
 
 namespace {
 
-constexpr int itemCount = 1000;
+constexpr int defaultItemCount = 1000;
 
 // The list, its delegate chosen by `cards`, scrolled from the start.
 const char *scene = R"(
@@ -34,9 +34,10 @@ BenchWindow {
     id: window
 
     property bool cards
+    property int itemCount
     readonly property real cardHeight: 20 + 480 * 360 / 640 + 5 + 20
     property bool passedMeasuredItems: false
-    readonly property bool reachedBottom: atBottom && lastRowInView === 999
+    readonly property bool reachedBottom: atBottom && lastRowInView === itemCount - 1
 
     list: items
     scrolling: true
@@ -44,10 +45,10 @@ BenchWindow {
     ListView {
         id: items
         anchors.fill: parent
-        model: 1000
+        model: window.itemCount
         delegate: window.cards ? cardDelegate : anchorDelegate
         onContentYChanged: {
-            if (!window.passedMeasuredItems && indexAt(0, contentY) >= 500)
+            if (!window.passedMeasuredItems && indexAt(0, contentY) >= window.itemCount / 2)
                 window.passedMeasuredItems = true;
         }
     }
@@ -79,14 +80,21 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const bool cards = application.arguments().value(1) == u"cards";
+    const QStringList arguments = application.arguments();
+    const QString variant = arguments.value(1);
+    const int itemCount = arguments.size() > 2 ? arguments.at(2).toInt() : defaultItemCount;
+    if ((variant != u"cards" && variant != u"anchor") || itemCount < 2) {
+        std::fprintf(stderr, "usage: bench_cardscroll cards|anchor [items, at least 2]\n");
+        return 2;
+    }
+    const bool cards = variant == u"cards";
 
     bench::PicturedServices services(itemCount);
     QQmlApplicationEngine engine;
     services.provide(engine);
     testing::MovieRecords records;
     qmlRegisterSingletonInstance("TessarineBench", 1, 0, "Records", &records);
-    engine.setInitialProperties({ { QStringLiteral("cards"), cards } });
+    engine.setInitialProperties({ { QStringLiteral("cards"), cards }, { QStringLiteral("itemCount"), itemCount } });
     engine.loadData(scene);
     if (engine.rootObjects().isEmpty())
         return 1;
@@ -102,8 +110,11 @@ int main(int argc, char *argv[])
             QCoreApplication::quit();
     });
     const int status = QGuiApplication::exec();
-    if (frames.intervals().empty() || rssAtMeasure < 0)
+    if (frames.intervals().empty() || rssAtMeasure < 0) {
+        std::fprintf(stderr, "bench_cardscroll: the scroll ended with %zu frames recorded%s\n",
+            frames.intervals().size(), rssAtMeasure < 0 ? " and no memory read" : "");
         return status ? status : 1;
+    }
     std::printf("frames %zu p50 %.2f p95 %.2f max %.2f rss_mib %.1f\n", frames.intervals().size(),
         frames.percentile(0.5), frames.percentile(0.95), frames.longest(), double(rssAtMeasure) / 1024.0);
     return status;

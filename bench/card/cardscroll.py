@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Scrolls 1,000 movie cards and 1,000 plain rectangles of the same size, alternately, and compares them.
 
-Each run prints its frame intervals' p50, p95 and max and the peak RSS after 500 items; this prints the
-median of each over the runs, the spread, and the ratio of the cards' p95 to the anchor's.
-Usage: cardscroll.py <bench_cardscroll binary> [runs]
+Each run prints its frame intervals' p50, p95 and max and the peak RSS after half the items; this prints the
+median of each over the runs, the spread, and the ratio of the cards' p95 to the anchor's. Fewer items make the
+test command's smallest case, which the goals' verdicts say nothing about.
+Usage: cardscroll.py <bench_cardscroll binary> [runs] [items]
 """
 import os
 import sys
@@ -11,12 +12,15 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import statistics  # noqa: E402
 
-from alternation import alternate, median_and_spread, ratio, verdict  # noqa: E402
+from alternation import alternate, median_and_spread, ratio, require_measured, verdict  # noqa: E402
 
 program = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+items = sys.argv[3] if len(sys.argv) > 3 else "1000"
 
-samples = alternate({"cards": [program, "cards"], "anchor": [program, "anchor"]}, runs)
+samples = alternate({"cards": [program, "cards", items], "anchor": [program, "anchor", items]}, runs)
+require_measured(samples, {variant: ["frames", "p50", "p95", "max", "rss_mib"] for variant in samples})
+print(f"{items} items scrolled")
 for variant, values in samples.items():
     print(f"{variant:7s} " + "  ".join(median_and_spread(values, key) for key in ("p50", "p95", "max", "rss_mib"))
           + f"  n={runs}")
@@ -29,4 +33,4 @@ rss_mb = statistics.median(c["rss_mib"] for c in cards) * 1.048576
 print(f"goal p95 <= 1.2x the anchor's: {p95_ratio:.2f}x, {verdict(p95_ratio <= 1.2)}; "
       f"goal p95 <= 16.7 ms: {p95:.2f} ms, {verdict(p95 <= 16.7)}; "
       f"goal no frame over 50 ms: longest {longest:.1f} ms, {verdict(longest <= 50)}; "
-      f"goal <= 150 MB after 500 cards: {rss_mb:.1f} MB, {verdict(rss_mb <= 150)}")
+      f"goal <= 150 MB after 500 cards: {rss_mb:.1f} MB after {int(items) // 2} cards, {verdict(rss_mb <= 150)}")

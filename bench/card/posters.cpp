@@ -92,6 +92,13 @@ int main(int argc, char *argv[])
     int framesWithAllReady = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         const QList<NetworkPicture *> pictures = picturesUnder(window->contentItem());
+        // A picture that failed would leave the run waiting for ever, and one that is missing measures nothing.
+        if (std::any_of(pictures.begin(), pictures.end(),
+                [](const NetworkPicture *picture) { return picture->status() == NetworkPicture::Error; })) {
+            std::fprintf(stderr, "bench_posters: a picture failed to load\n");
+            QCoreApplication::exit(1);
+            return;
+        }
         const bool allReady = pictures.size() >= picturesOnScreen
             && std::all_of(pictures.begin(), pictures.end(),
                 [](const NetworkPicture *picture) { return picture->status() == NetworkPicture::Ready; });

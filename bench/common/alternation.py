@@ -25,6 +25,16 @@ def alternate(commands, runs):
     return samples
 
 
+def require_measured(samples, keys):
+    """Ends the benchmark with a failure when a run of a case lacks one of `keys` ({case: [key, ...]}) or gave it as
+    zero or less: it measured nothing, and no figure drawn from it would mean anything."""
+    for name, wanted in keys.items():
+        for number, values in enumerate(samples[name], 1):
+            for key in wanted:
+                if values.get(key, 0) <= 0:
+                    sys.exit(f"benchmark failed: run {number} of {name} measured no {key} (got {values.get(key)})")
+
+
 def verdict(met):
     return "met" if met else "NOT met"
 

@@ -3,21 +3,28 @@
 a few names (what the tab itself costs: rows, cards, pictures), and prints, with the median and spread over the
 runs, the growth of resident memory above idle as a multiple of the names answer's size (the anchor every run
 carries with it): in all, and less the short catalogue's growth in the same round (what the names cost). Then the
-time from the answer's last byte to the first frame with rows.
-Usage: catalogue_scale.py <bench_cataloguescale binary> [runs]
+time from the answer's last byte to the first frame with rows. Fewer names and returns make the test command's
+smallest case, which the goals' verdicts say nothing about.
+Usage: catalogue_scale.py <bench_cataloguescale binary> [runs] [names] [returns]
 """
 import os
 import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from alternation import alternate, verdict  # noqa: E402
+from alternation import alternate, require_measured, verdict  # noqa: E402
 
 program = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-samples = alternate({"long": [program, "250000"], "short": [program, "20"]}, runs)
+names = sys.argv[3] if len(sys.argv) > 3 else "250000"
+return_count = sys.argv[4] if len(sys.argv) > 4 else "5"
+samples = alternate({"long": [program, names, return_count], "short": [program, "20", return_count]}, runs)
+returns = range(1, int(return_count) + 1)
+# The short catalogue's answer rounds to 0.00 MiB.
+measured = ["idle_mib", "shown_mib", "peak_mib", "first_rows_ms"] + [f"return{i}_mib" for i in returns]
+require_measured(samples, {"long": ["names_mib"] + measured, "short": measured})
 long, short = samples["long"], samples["short"]
-returns = sorted(int(key[len("return"):-len("_mib")]) for key in long[0] if key.startswith("return"))
+print(f"{names} names against 20, {return_count} returns")
 
 
 def spread(values, digits):

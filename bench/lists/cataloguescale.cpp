@@ -1,6 +1,7 @@
 // The Movies tab of a new user's catalogue of 250,000 names (a names answer of about 10.7 MB), or of as many as
 // the first argument says: resident memory idle, with the tab's first rows shown, after leaving it and after each
-// of several returns; and the time from the names answer's last byte to the first frame with rows. The catalogue
+// of five returns (or as many as the second argument says); and the time from the names answer's last byte to the
+// first frame with rows. The catalogue
 // runs in a process of its own (this program, started with "serve <names>"), so that its memory is not counted.
 // Prints one line of figures for catalogue-scale.sh.
 #include "bench/common/picturedservices.h"
@@ -36,7 +37,7 @@ using namespace tessarine;
 namespace {
 
 constexpr int defaultMovieCount = 250000;
-constexpr int returns = 5;
+constexpr int defaultReturns = 5;
 // Long enough for the answer to weigh what a real catalogue of this many names does (about 43 bytes a name).
 const QString moviePattern = QStringLiteral("The Long Winding Title of Movie %1");
 // How long the program is left alone before its memory is read: the rows' queries and pictures are answered on
@@ -82,7 +83,8 @@ int serve(int movieCount)
         testing::testCertificates().trusted.authority.toPem().constData());
     std::fflush(stdout);
     QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    // Not qApp: in this file it names a QGuiApplication, and this side runs a plain QCoreApplication.
+    QObject::connect(&input, &QSocketNotifier::activated, QCoreApplication::instance(), &QCoreApplication::quit);
     return QCoreApplication::exec();
 }
 
@@ -101,6 +103,11 @@ int main(int argc, char *argv[])
         return serve(QByteArray(argv[2]).toInt());
     }
     const QByteArray movieCount = argc > 1 ? QByteArray(argv[1]) : QByteArray::number(defaultMovieCount);
+    const int returns = argc > 2 ? QByteArray(argv[2]).toInt() : defaultReturns;
+    if (movieCount.toInt() < 1 || returns < 1) {
+        std::fprintf(stderr, "usage: bench_cataloguescale [names] [returns, at least 1]\n");
+        return 2;
+    }
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
@@ -119,6 +126,12 @@ int main(int argc, char *argv[])
         catalogue.waitForReadyRead(1000);
         authority += catalogue.readAll();
     }
+    // Without its catalogue the tab would ask again and again and never show a row: the run fails instead.
+    QObject::connect(&catalogue, &QProcess::finished, &application, [&catalogue] {
+        std::fprintf(stderr, "bench_cataloguescale: the catalogue process ended early:\n%s\n",
+            catalogue.readAllStandardError().constData());
+        QCoreApplication::exit(1);
+    });
 
     bench::PicturedServices services(4, base);
     trustExtraRoots(QSslCertificate::fromData(authority, QSsl::Pem) << testing::testCertificates().trusted.authority);
@@ -182,6 +195,7 @@ int main(int argc, char *argv[])
         returnTo(0);
     });
     const int code = QGuiApplication::exec();
+    catalogue.disconnect();
     catalogue.closeWriteChannel();
     catalogue.waitForFinished();
     return code;

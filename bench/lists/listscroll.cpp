@@ -1,8 +1,9 @@
 // One run of the lists benchmark against a loopback catalogue of 10,000 movies and 2,000 series.
 // "movies": the Movies tab from the names' answer to its first rows drawn, then a steady scroll that grows
-// the list to 1,000 rows (peak RSS as rows 100, 500 and 1,000 come into view), then the grown list scrolled
-// again from the top at the same speed with its frame intervals recorded. "series": the Series tab's first
-// rows only. Prints one line of figures and of the requests the catalogue counted, for listscroll.py.
+// the list to 1,000 rows, or as many as the second argument says (peak RSS as a tenth, half and all of them come
+// into view), then the grown list scrolled again from the top at the same speed with its frame intervals recorded.
+// "series": the Series tab's first rows only. Prints one line of figures and of the requests the catalogue counted,
+// for listscroll.py.
 #include "app/query/growingliststate.h"
 #include "bench/common/framerecorder.h"
 #include "bench/common/picturedservices.h"
@@ -31,8 +32,8 @@ namespace {
 
 constexpr int movieCount = 10000;
 constexpr int seriesCount = 2000;
-constexpr std::array memoryMarks { 100, 500, 1000 };
-constexpr int scrolledRows = memoryMarks.back();
+constexpr int defaultScrolledRows = 1000;
+constexpr std::size_t memoryMarkCount = 3;
 
 // The tab under the holder of the client, as the catalogue screen places it; the program hands the tab's
 // list to the window to scroll once its first rows are drawn.
@@ -72,7 +73,7 @@ BenchWindow {
 
 struct Figures {
     double firstRowsMs = -1;
-    std::array<qint64, memoryMarks.size()> peakRssKib {};
+    std::array<qint64, memoryMarkCount> peakRssKib {};
     int grownRows = 0;
     int rowsBuiltGrowing = 0;
     int namesQueries = 0;
@@ -89,7 +90,8 @@ void printSeries(const Figures &figures, const bench::LoopbackCatalogue &catalog
         catalogue.asked(QStringLiteral("allSeriesNames")));
 }
 
-void printMovies(const Figures &figures, const bench::FrameRecorder &frames)
+void printMovies(
+    const Figures &figures, const std::array<int, memoryMarkCount> &memoryMarks, const bench::FrameRecorder &frames)
 {
     std::printf("first_rows_ms %.1f", figures.firstRowsMs);
     for (size_t mark = 0; mark < memoryMarks.size(); ++mark)
@@ -110,7 +112,15 @@ int main(int argc, char *argv[])
     returnLargeBlocksToTheSystem();
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const bool series = application.arguments().value(1) == u"series";
+    const QStringList arguments = application.arguments();
+    const QString variant = arguments.value(1);
+    const int scrolledRows = arguments.size() > 2 ? arguments.at(2).toInt() : defaultScrolledRows;
+    if ((variant != u"movies" && variant != u"series") || scrolledRows < 10) {
+        std::fprintf(stderr, "usage: bench_listscroll movies|series [rows, at least 10]\n");
+        return 2;
+    }
+    const bool series = variant == u"series";
+    const std::array<int, memoryMarkCount> memoryMarks { scrolledRows / 10, scrolledRows / 2, scrolledRows };
 
     QElapsedTimer clock;
     clock.start();
@@ -191,10 +201,15 @@ int main(int argc, char *argv[])
             if (lastRowInView < scrolledRows - 1)
                 return;
             frames.stop();
+            if (frames.intervals().empty()) {
+                std::fprintf(stderr, "bench_listscroll: the scroll of the grown list recorded no frame\n");
+                QCoreApplication::exit(1);
+                return;
+            }
             countOnceQuiet([&] {
                 figures.rowsBuiltRescrolling = rowsBuilt->count();
                 figures.movieQueriesRescrolling = catalogue.asked(QStringLiteral("movie"));
-                printMovies(figures, frames);
+                printMovies(figures, memoryMarks, frames);
                 QCoreApplication::quit();
             });
             return;

@@ -3,21 +3,33 @@
 benchmark's anchor (1,000 plain rectangles of a card's size scrolled at the same speed).
 
 Prints the median of each figure over the runs with its spread, the ratio of the list's p95 frame interval
-to the anchor's, the goals beside the figures, and the requests the catalogue counted.
-Usage: listscroll.py <bench_listscroll binary> <bench_cardscroll binary> [runs]
+to the anchor's, the goals beside the figures, and the requests the catalogue counted. Fewer rows than 1,000 make
+the test command's smallest case, which the goals' verdicts say nothing about.
+Usage: listscroll.py <bench_listscroll binary> <bench_cardscroll binary> [runs] [rows]
 """
 import os
 import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from alternation import alternate, median_and_spread, ratio, verdict  # noqa: E402
+from alternation import alternate, median_and_spread, ratio, require_measured, verdict  # noqa: E402
 
 lists, cards = sys.argv[1], sys.argv[2]
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+rows = int(sys.argv[4]) if len(sys.argv) > 4 else 1000
+# Peak memory is read as a tenth, half and all of the rows come into view.
+marks = (rows // 10, rows // 2, rows)
+memory_keys = tuple(f"rss{mark}_mib" for mark in marks)
 
-samples = alternate({"movies": [lists, "movies"], "anchor": [cards, "anchor"], "series": [lists, "series"]}, runs)
+samples = alternate({"movies": [lists, "movies", str(rows)], "anchor": [cards, "anchor", str(rows)],
+                     "series": [lists, "series"]}, runs)
+require_measured(samples, {
+    "movies": ["first_rows_ms", *memory_keys, "frames", "p95", "names_queries", "grown_rows", "rows_built",
+               "movie_queries", "movies_asked", "picture_requests"],
+    "anchor": ["frames", "p95"],
+    "series": ["first_rows_ms", "names_queries"]})
 movies, anchor, series = samples["movies"], samples["anchor"], samples["series"]
+print(f"{rows} rows grown and scrolled")
 
 
 def show(label, values, keys, digits=2):
@@ -30,14 +42,14 @@ def median(values, key):
 
 show("movies", movies, ("first_rows_ms",), 1)
 show("series", series, ("first_rows_ms",), 1)
-show("memory", movies, ("rss100_mib", "rss500_mib", "rss1000_mib"), 1)
+show("memory", movies, memory_keys, 1)
 show("movies", movies, ("p50", "p95", "max"))
 show("anchor", anchor, ("p50", "p95", "max"))
 print(f"p95 ratio movies / anchor: {ratio(movies, anchor, 'p95')}")
 print(f"goal p95 <= 16.7 ms: {median(movies, 'p95'):.2f} ms, {verdict(median(movies, 'p95') <= 16.7)}; "
-      f"goal <= 150 MB at 500 rows: {median(movies, 'rss500_mib') * 1.048576:.1f} MB, "
-      f"{verdict(median(movies, 'rss500_mib') * 1.048576 <= 150)}; "
-      f"growth 500 -> 1,000 rows: {median(movies, 'rss1000_mib') - median(movies, 'rss500_mib'):.1f} MiB")
+      f"goal <= 150 MB at 500 rows: {median(movies, memory_keys[1]) * 1.048576:.1f} MB at {marks[1]}, "
+      f"{verdict(median(movies, memory_keys[1]) * 1.048576 <= 150)}; "
+      f"growth {marks[1]} -> {marks[2]} rows: {median(movies, memory_keys[2]) - median(movies, memory_keys[1]):.1f} MiB")
 show("requests", movies, ("names_queries", "grown_rows", "rows_built", "movie_queries", "movies_asked", "picture_requests"),
      0)
 show("rescroll", movies, ("rescroll_rows_built", "rescroll_movie_queries"), 0)
