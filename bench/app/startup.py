@@ -7,9 +7,13 @@ builds: the one the README's run command makes (the stand-in's CA trusted as an 
 real services has it (no extra root; the stand-in's CA placed in a private copy of the system's certificate store,
 mounted over it in a mount namespace of the run's own; the bare window runs in such a namespace too then). For
 Tessarine it also prints the start-up's timeline: the median moment of each step it marks, from process start.
-Usage: startup.py <release build dir> [runs]
+The stand-in answers on a free loopback port, which each run of Tessarine is given; every run is a user session of
+its own (runtime, config, cache and data folders, no session bus), so no other copy of the program takes it over.
+Fails when a run fails, shows no first frame, or leaves out a step of the timeline; a goal missed only says so.
+Usage: startup.py <build dir> [runs]
 """
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -19,10 +23,15 @@ import time
 
 build = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-standin_ca = os.path.join(os.path.dirname(__file__), "..", "..", "standin", "tls", "ca.pem")
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+standin_ca = os.path.join(root, "standin", "tls", "ca.pem")
 system_store = "/etc/ssl/certs"
 bare = os.path.join(build, "bench", "app", "bench_startup_bare")
 timeline_prefix = "tessarine.app.timeline: "
+# The steps the program marks on its way to the catalogue's first frame; a run that misses one measured something
+# else. (The picture decoders load on a worker, which may finish after that frame.)
+timeline_steps = {"application", "check-sent", "engine-made", "fonts", "root-view", "first-frame", "tls-handshake",
+                  "check-answered"}
 
 
 def private_store_with_standin_ca(folder):
@@ -38,16 +47,37 @@ def private_store_with_standin_ca(folder):
     return store
 
 
-def in_store(store, program):
+def in_store(store, *program):
     return ["unshare", "--mount", "sh", "-c", 'mount --bind "$1" /etc/ssl/certs && shift && exec "$@"', "sh", store,
-            program]
+            *program]
+
+
+def start_standin():
+    """The stand-in on a free loopback port: its process and the port."""
+    standin = subprocess.Popen(["node", os.path.join(root, "standin", "src", "main.js"), "--port", "0", "--quiet"],
+                               stdout=subprocess.PIPE, text=True)
+    line = standin.stdout.readline()
+    listening = re.fullmatch(r"standin: listening on https://localhost:(\d+)/\n", line)
+    if not listening:
+        standin.kill()
+        sys.exit(f"the stand-in did not start (exit {standin.wait()}): {line!r}")
+    return standin, listening.group(1)
+
+
+def private_session(folder):
+    """The environment of a user session of the run's own."""
+    environment = dict(os.environ)
+    for name in ("QT_QUICK_BACKEND", "QT_LOGGING_RULES", "DBUS_SESSION_BUS_ADDRESS"):
+        environment.pop(name, None)
+    for name in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+        environment[name] = os.path.join(folder, name.lower())
+        os.makedirs(environment[name], mode=0o700, exist_ok=True)
+    return environment
 
 
 def run(command, backend, timeline):
     """Milliseconds from process start to the first frame, and the timeline's steps in milliseconds."""
-    environment = dict(os.environ)
-    environment.pop("QT_QUICK_BACKEND", None)
-    environment.pop("QT_LOGGING_RULES", None)
+    environment = dict(session)
     if backend:
         environment["QT_QUICK_BACKEND"] = backend
     if timeline:
@@ -62,8 +92,13 @@ def run(command, backend, timeline):
         elif line.startswith(timeline_prefix):
             step, stamp = line[len(timeline_prefix):].split()
             steps.setdefault(step, (int(stamp) - started) / 1e6)
-    if frame is None:
-        sys.exit(f"{command[-1]} showed no first frame (exit {done.returncode}):\n{done.stderr}")
+    if done.returncode != 0 or frame is None:
+        sys.exit(f"{' '.join(command)} failed (exit {done.returncode}, first frame {'shown' if frame else 'not shown'}):"
+                 f"\n{done.stderr}")
+    if timeline and not timeline_steps <= steps.keys():
+        sys.exit(f"{' '.join(command)} marked no {', '.join(sorted(timeline_steps - steps.keys()))}:\n{done.stderr}")
+    if not all(0 < steps[step] <= frame for step in timeline_steps & steps.keys()):
+        sys.exit(f"{' '.join(command)} marked a step outside its run: {steps}, first frame {frame}")
     steps["catalogue-frame"] = frame
     return frame, steps
 
@@ -103,14 +138,21 @@ def measure(label, tessarine, anchor, backend, goal):
 
 
 with tempfile.TemporaryDirectory() as folder:
-    builds = [("extra root", [os.path.join(build, "app", "bench_startup_tessarine")], [bare])]
+    session = private_session(folder)
+    standin, port = start_standin()
+    builds = [("extra root", [os.path.join(build, "app", "bench_startup_tessarine"), port], [bare])]
     namespaces = os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"]).returncode == 0
     if namespaces:
         store = private_store_with_standin_ca(folder)
-        builds.append(("system roots", in_store(store, os.path.join(build, "app", "bench_startup_tessarine_system_roots")),
+        builds.append(("system roots",
+                       in_store(store, os.path.join(build, "app", "bench_startup_tessarine_system_roots"), port),
                        in_store(store, bare)))
     else:
         print("system roots: not measured (a private system store needs root and mount namespaces)")
-    for backend_label, backend in (("default backend", ""), ("software renderer", "software")):
-        for build_label, tessarine, anchor in builds:
-            measure(f"{backend_label}, {build_label}", tessarine, anchor, backend, goals[backend_label])
+    try:
+        for backend_label, backend in (("default backend", ""), ("software renderer", "software")):
+            for build_label, tessarine, anchor in builds:
+                measure(f"{backend_label}, {build_label}", tessarine, anchor, backend, goals[backend_label])
+    finally:
+        standin.terminate()
+        standin.wait()
