@@ -72,6 +72,10 @@ def private_session(folder):
     for name in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
         environment[name] = os.path.join(folder, name.lower())
         os.makedirs(environment[name], mode=0o700, exist_ok=True)
+    # On a sanitized build: a window ended at its first frame on OpenGL leaves allocations of the GL driver behind,
+    # in a library unloaded by then, which no suppression can name (the bare window as much as Tessarine). Leaks are
+    # the tests' to find; every other fault of a run still fails it.
+    environment["ASAN_OPTIONS"] = ":".join(filter(None, [environment.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     return environment
 
 

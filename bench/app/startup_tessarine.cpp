@@ -41,12 +41,16 @@ int main(int argc, char *argv[])
             auto *state = window ? window->findChild<tessarine::MyAppState *>() : nullptr;
             if (!state)
                 qFatal("the root window or its start-up state is missing");
-            QObject::connect(state, &tessarine::MyAppState::phaseChanged, state, [state] {
+            // The window opens on the outdated screen when the answer came before it was made.
+            const auto failWhenOutdated = [state] {
                 if (state->phase() == tessarine::MyAppState::Outdated) {
                     std::fprintf(stderr, "the version check did not answer v3.0.0: the outdated screen shows\n");
-                    QCoreApplication::exit(1);
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
                 }
-            });
+            };
+            failWhenOutdated();
+            QObject::connect(state, &tessarine::MyAppState::phaseChanged, state, failWhenOutdated);
             quitAtFirstFrame(window, [state] { return state->phase() == tessarine::MyAppState::Catalogue; });
         });
 }
