@@ -221,6 +221,7 @@ int runTessarine(
     loadFonts(assetsParent + QStringLiteral("/assets"));
     markStartup("fonts");
     const auto loadRootView = [&] {
+        markStartup("root-view-types");
         engine->load(rootView);
         markStartup("root-view");
         markFirstFrame(qobject_cast<QQuickWindow *>(engine->rootObjects().value(0)));

@@ -6,7 +6,8 @@ for Qt Quick's default backend and for its software renderer (what a machine wit
 builds: the one the README's run command makes (the stand-in's CA trusted as an extra root) and one as a build for
 real services has it (no extra root; the stand-in's CA placed in a private copy of the system's certificate store,
 mounted over it in a mount namespace of the run's own; the bare window runs in such a namespace too then). For
-Tessarine it also prints the start-up's timeline: the median moment of each step it marks, from process start.
+Tessarine it also prints the start-up's timeline: the median moment of each step it marks, from process start, and
+the bare window's beside it (made, its engine made, its window made).
 The stand-in answers on a free loopback port, which each run of Tessarine is given; every run is a user session of
 its own (runtime, config, cache and data folders, no session bus), so no other copy of the program takes it over.
 Fails when a run fails, shows no first frame, or leaves out a step of the timeline; a goal missed only says so.
@@ -27,11 +28,12 @@ root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 standin_ca = os.path.join(root, "standin", "tls", "ca.pem")
 system_store = "/etc/ssl/certs"
 bare = os.path.join(build, "bench", "app", "bench_startup_bare")
-timeline_prefix = "tessarine.app.timeline: "
-# The steps the program marks on its way to the catalogue's first frame; a run that misses one measured something
-# else. (The picture decoders load on a worker, which may finish after that frame.)
-timeline_steps = {"application", "check-sent", "engine-made", "fonts", "root-view", "first-frame", "tls-handshake",
-                  "check-answered"}
+timeline_prefixes = ("tessarine.app.timeline: ", "bare.timeline: ")
+# The steps each program marks on its way to its first frame; a run that misses one measured something else. (The
+# picture decoders load on a worker, which may finish after that frame.)
+tessarine_steps = {"application", "engine-made", "check-sent", "fonts", "tls-handshake", "check-answered",
+                   "root-view-types", "application-made", "root-view", "first-frame"}
+bare_steps = {"application", "engine-made", "root-view"}
 
 
 def private_store_with_standin_ca(folder):
@@ -79,8 +81,9 @@ def private_session(folder):
     return environment
 
 
-def run(command, backend, timeline):
-    """Milliseconds from process start to the first frame, and the timeline's steps in milliseconds."""
+def run(command, backend, timeline, required, frame_step="first-frame"):
+    """Milliseconds from process start to the first frame, and the timeline's steps in milliseconds, which must hold
+    the `required` ones; the frame is among them as `frame_step`."""
     environment = dict(session)
     if backend:
         environment["QT_QUICK_BACKEND"] = backend
@@ -93,17 +96,17 @@ def run(command, backend, timeline):
     for line in done.stderr.splitlines():
         if line.startswith("first-frame "):
             frame = (int(line.split()[1]) - started) / 1e6
-        elif line.startswith(timeline_prefix):
-            step, stamp = line[len(timeline_prefix):].split()
+        elif line.startswith(timeline_prefixes):
+            step, stamp = line.split(": ", 1)[1].split()
             steps.setdefault(step, (int(stamp) - started) / 1e6)
     if done.returncode != 0 or frame is None:
         sys.exit(f"{' '.join(command)} failed (exit {done.returncode}, first frame {'shown' if frame else 'not shown'}):"
                  f"\n{done.stderr}")
-    if timeline and not timeline_steps <= steps.keys():
-        sys.exit(f"{' '.join(command)} marked no {', '.join(sorted(timeline_steps - steps.keys()))}:\n{done.stderr}")
-    if not all(0 < steps[step] <= frame for step in timeline_steps & steps.keys()):
+    if not required <= steps.keys():
+        sys.exit(f"{' '.join(command)} marked no {', '.join(sorted(required - steps.keys()))}:\n{done.stderr}")
+    if not all(0 < steps[step] <= frame for step in required):
         sys.exit(f"{' '.join(command)} marked a step outside its run: {steps}, first frame {frame}")
-    steps["catalogue-frame"] = frame
+    steps[frame_step] = frame
     return frame, steps
 
 
@@ -113,15 +116,17 @@ goals = {"default backend": 1.2, "software renderer": 1.3}
 
 def measure(label, tessarine, anchor, backend, goal):
     """Alternates `tessarine` and `anchor` run by run and prints their medians, the ratio and the timeline."""
-    for command in (tessarine, anchor):  # one warm-up each: page cache, font cache
-        run(command, backend, False)
+    run(tessarine, backend, False, set())  # one warm-up each: page cache, font cache
+    run(anchor, backend, False, bare_steps)
     samples = {"tessarine": [], "bare window": []}
-    timelines = []
+    timelines = {"tessarine": [], "bare window": []}
     for _ in range(runs):
-        frame, steps = run(tessarine, backend, True)
-        samples["tessarine"].append(frame)
-        timelines.append(steps)
-        samples["bare window"].append(run(anchor, backend, False)[0])
+        for name, command, timeline, required, frame_step in (
+                ("tessarine", tessarine, True, tessarine_steps, "catalogue-frame"),
+                ("bare window", anchor, False, bare_steps, "first-frame")):
+            frame, steps = run(command, backend, timeline, required, frame_step)
+            samples[name].append(frame)
+            timelines[name].append(steps)
     ratios = [t / b for t, b in zip(samples["tessarine"], samples["bare window"])]
     print(f"{label}:")
     for name, values in samples.items():
@@ -131,13 +136,14 @@ def measure(label, tessarine, anchor, backend, goal):
     print(f"  ratio tessarine / bare window, pair by pair: median {ratio:.2f} "
           f"(quartiles {quartiles[0]:.2f}-{quartiles[2]:.2f}, min {min(ratios):.2f}, max {max(ratios):.2f})"
           f"  goal <= {goal}: {'met' if ratio <= goal else 'NOT met'}")
-    steps = {}
-    for timeline in timelines:
-        for step, moment in timeline.items():
-            steps.setdefault(step, []).append(moment)
-    ordered = sorted(steps.items(), key=lambda item: statistics.median(item[1]))
-    print("  timeline, median ms from process start: " + ", ".join(
-        f"{step} {statistics.median(moments):.0f}" for step, moments in ordered))
+    for name, runs_timelines in timelines.items():
+        steps = {}
+        for timeline in runs_timelines:
+            for step, moment in timeline.items():
+                steps.setdefault(step, []).append(moment)
+        ordered = sorted(steps.items(), key=lambda item: statistics.median(item[1]))
+        print(f"  {name} timeline, median ms from process start: " + ", ".join(
+            f"{step} {statistics.median(moments):.0f}" for step, moments in ordered))
     sys.stdout.flush()
 
 
