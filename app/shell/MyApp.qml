@@ -4,10 +4,10 @@ import Tessarine
 
 // The root view: a spinner until the service has told its version, then one of the two applications.
 //
-// The applications are not part of this view's own load: the version check leaves only once the event loop runs,
-// and loading every screen's type first would hold it back. The catalogue's types load on the type loader's thread
-// while the check travels, so its answer only has to create them (the component that loads them is the window's
-// child: the engine leaves parented objects alone).
+// The applications are not part of this view's own load: the window is made as soon as its own types are in. An
+// answer that came first opens its application as the window is made, in the same first frame; otherwise the
+// catalogue's types load on the type loader's thread while the check travels, so its answer only has to create them
+// (the component that loads them is the window's child: the engine leaves parented objects alone).
 ApplicationWindow {
     id: window
 

@@ -19,9 +19,7 @@ void EarlyVersionCheck::whenChecked(QObject *context, std::function<void(const F
 {
     m_context = context;
     m_done = std::move(done);
-    // Queued even when the result is in, so that the taker hears of it after it has finished being made.
-    if (m_result)
-        QMetaObject::invokeMethod(this, &EarlyVersionCheck::handOver, Qt::QueuedConnection);
+    handOver();
 }
 
 void EarlyVersionCheck::handOver()

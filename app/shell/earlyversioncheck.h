@@ -20,8 +20,9 @@ public:
     // Sends the check at once.
     explicit EarlyVersionCheck(HttpLink &link, QObject *parent = nullptr);
 
-    // Runs `done` once with the result, unless `context` is destroyed first: when the result comes, or on the next
-    // turn of the event loop when it came already. A second call replaces the first.
+    // Runs `done` once with the result, unless `context` is destroyed first: when the result comes, or at once when it
+    // came already (so a root view made after the answer opens its application in its own first frame). A second
+    // call replaces the first.
     void whenChecked(QObject *context, std::function<void(const FetchedVersion &)> done);
 
 signals:

@@ -3,6 +3,7 @@
 #include "app/common/appservices.h"
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/onlineprobe.h"
+#include "app/shell/startuptimeline.h"
 #include "app/shell/versioncheck.h"
 #include "platform/addresses.h"
 #include "platform/console.h"
@@ -42,7 +43,9 @@ void MyAppState::versionChecked(const FetchedVersion &fetched)
     } else {
         m_phase = Outdated;
     }
+    // The view makes the application as it hears of the phase.
     emit phaseChanged();
+    markStartup("application-made");
 }
 
 QUrl MyAppState::updatePageAddress() const

@@ -19,18 +19,22 @@ void markStartup(const char *step)
         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
-void markStartupEvents(QNetworkAccessManager &network, QQuickWindow *window)
+void markFirstHandshake(QNetworkAccessManager &network)
 {
     if (!lcTimeline().isDebugEnabled())
         return;
     QObject::connect(
         &network, &QNetworkAccessManager::encrypted, &network, [] { markStartup("tls-handshake"); },
         Qt::SingleShotConnection);
-    if (window) {
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [] { markStartup("first-frame"); },
-            Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
-    }
+}
+
+void markFirstFrame(QQuickWindow *window)
+{
+    if (!lcTimeline().isDebugEnabled() || !window)
+        return;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [] { markStartup("first-frame"); },
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
 } // namespace tessarine

@@ -10,7 +10,9 @@ namespace tessarine {
 // start and the catalogue's first frame.
 void markStartup(const char *step);
 
-// Marks the first TLS handshake `network` completes and the first frame `window` shows, when the marks are on.
-void markStartupEvents(QNetworkAccessManager &network, QQuickWindow *window);
+// Marks the first TLS handshake `network` completes, when the marks are on.
+void markFirstHandshake(QNetworkAccessManager &network);
+// Marks the first frame `window` shows, when the marks are on.
+void markFirstFrame(QQuickWindow *window);
 
 } // namespace tessarine

@@ -37,8 +37,10 @@
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <optional>
 
 namespace tessarine {
 
@@ -75,7 +77,8 @@ void bringForwardOnHandOver(SingleInstance &singleInstance, QQmlApplicationEngin
 }
 
 // The window's icon is an SVG drawing, and the SVG renderer is something no screen of start-up needs: the icon is
-// given once the first screen after the version check is out.
+// given once the first screen after the version check is out (the window may open on it, when the answer came
+// before the window was made).
 void iconTheWindowAfterStartUp(QQmlApplicationEngine &engine)
 {
     const auto giveIcon
@@ -86,13 +89,14 @@ void iconTheWindowAfterStartUp(QQmlApplicationEngine &engine)
         giveIcon();
         return;
     }
-    QObject::connect(
-        state, &MyAppState::phaseChanged, window,
-        [window, giveIcon] {
-            QObject::connect(window, &QQuickWindow::frameSwapped, qApp, giveIcon,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        },
-        Qt::SingleShotConnection);
+    const auto giveAfterTheNextFrame = [window, giveIcon] {
+        QObject::connect(window, &QQuickWindow::frameSwapped, qApp, giveIcon,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    };
+    if (state->phase() != MyAppState::Pending)
+        giveAfterTheNextFrame();
+    else
+        QObject::connect(state, &MyAppState::phaseChanged, window, giveAfterTheNextFrame, Qt::SingleShotConnection);
 }
 
 // The first picture read loads every picture format's plugin, to ask each whether it reads the file: done on a worker
@@ -102,6 +106,17 @@ void loadPictureDecoders(const QString &anyPicture)
     QThreadPool::globalInstance()->start([anyPicture] {
         QImageReader(anyPicture).read();
         markStartup("picture-decoders");
+    });
+}
+
+// The TLS library loads and sets itself up (its ciphers and curves, where the system's roots lie) when the first
+// request is made: done on a worker while this thread makes the engine and the network stack, the check's request
+// finds it ready.
+void readyTheTlsLibrary()
+{
+    QThreadPool::globalInstance()->start([] {
+        QSslConfiguration::defaultConfiguration();
+        markStartup("tls-ready");
     });
 }
 
@@ -127,18 +142,33 @@ int runTessarine(
     case InstanceClaim::Unavailable:
         break;
     }
+    readyTheTlsLibrary();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     installAccessibleStates();
 
+    // The engine's type loader, on a thread of its own, takes longest of the start: it begins on the root view's
+    // imports at once, while this thread sends the version check and builds the services. The engine goes before
+    // the services, at the end, since its views use them.
+    std::optional<QQmlApplicationEngine> engine(std::in_place);
+    markStartup("engine-made");
+    // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
+    // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    const QUrl rootView(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml"));
+    auto *rootViewTypes = new QQmlComponent(&*engine, rootView, QQmlComponent::Asynchronous, &*engine);
+
     QtTimerSource timers;
     QNetworkAccessManager network;
+    markFirstHandshake(network);
     trustExtraRootsPem(settings.extraRootsPem);
     admitExtraRoots(network);
     HttpLink httpLink(network, settings.catalogueBase, nullptr, {}, &timers);
     // The check is the start's longest wait: it leaves first and travels while the rest is made and the views load;
-    // the root view's state takes its result when made.
+    // the root view's state takes its result when made. A reply starts its request from the event loop: that one
+    // turn is taken here, so the request is on its way before the views load rather than after.
     EarlyVersionCheck versionCheck(httpLink);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     markStartup("check-sent");
 
     StdoutConsole console;
@@ -180,29 +210,33 @@ int runTessarine(
             .network = network,
         });
 
-    QQmlApplicationEngine engine;
-    markStartup("engine-made");
-    // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
-    // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    AppServices::provide(engine, services);
-    SignInService::provide(engine, signIn);
-    bringForwardOnHandOver(singleInstance, engine);
+    AppServices::provide(*engine, services);
+    SignInService::provide(*engine, signIn);
+    bringForwardOnHandOver(singleInstance, *engine);
     QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
+        &*engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    // The root view's imports load on the type loader's thread while this one loads the fonts.
-    const QUrl rootView(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml"));
-    const QQmlComponent rootViewTypes(&engine, rootView, QQmlComponent::Asynchronous);
+    // Until the root view's imports are in, this thread loads the fonts and then serves the version check's
+    // exchange (its handshake asks this thread about the certificate).
     loadFonts(assetsParent + QStringLiteral("/assets"));
     markStartup("fonts");
-    engine.load(rootView);
-    markStartup("root-view");
-    markStartupEvents(network, qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)));
-    iconTheWindowAfterStartUp(engine);
-    if (loaded)
-        loaded(engine);
-    return QGuiApplication::exec();
+    const auto loadRootView = [&] {
+        markStartup("root-view-types");
+        engine->load(rootView);
+        markStartup("root-view");
+        markFirstFrame(qobject_cast<QQuickWindow *>(engine->rootObjects().value(0)));
+        iconTheWindowAfterStartUp(*engine);
+        if (loaded)
+            loaded(*engine);
+    };
+    if (rootViewTypes->isLoading())
+        QObject::connect(
+            rootViewTypes, &QQmlComponent::statusChanged, &*engine, loadRootView, Qt::SingleShotConnection);
+    else
+        loadRootView();
+    const int exitCode = QGuiApplication::exec();
+    engine.reset();
+    return exitCode;
 }
 
 } // namespace tessarine

@@ -8,6 +8,15 @@
 #include <functional>
 #include <memory>
 
+// Writes "<label> <nanoseconds on the monotonic clock>" to standard error, at once.
+inline void writeMoment(const char *label)
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "%s %lld\n", label, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stderr);
+}
+
 // Writes the monotonic clock at the first frame that shows the scene once `ready` holds, to standard error, and
 // quits. The harness compares it with the moment it started the process.
 //
@@ -31,10 +40,7 @@ inline void quitAtFirstFrame(QQuickWindow *window, std::function<bool()> ready)
         [synchronised, reported] {
             if (!*synchronised || reported->exchange(true))
                 return;
-            timespec now {};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-            std::fflush(stderr);
+            writeMoment("first-frame");
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         },
         Qt::DirectConnection);

@@ -6,10 +6,15 @@ for Qt Quick's default backend and for its software renderer (what a machine wit
 builds: the one the README's run command makes (the stand-in's CA trusted as an extra root) and one as a build for
 real services has it (no extra root; the stand-in's CA placed in a private copy of the system's certificate store,
 mounted over it in a mount namespace of the run's own; the bare window runs in such a namespace too then). For
-Tessarine it also prints the start-up's timeline: the median moment of each step it marks, from process start.
-Usage: startup.py <release build dir> [runs]
+Tessarine it also prints the start-up's timeline: the median moment of each step it marks, from process start, and
+the bare window's beside it (made, its engine made, its window made).
+The stand-in answers on a free loopback port, which each run of Tessarine is given; every run is a user session of
+its own (runtime, config, cache and data folders, no session bus), so no other copy of the program takes it over.
+Fails when a run fails, shows no first frame, or leaves out a step of the timeline; a goal missed only says so.
+Usage: startup.py <build dir> [runs]
 """
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -19,10 +24,16 @@ import time
 
 build = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-standin_ca = os.path.join(os.path.dirname(__file__), "..", "..", "standin", "tls", "ca.pem")
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+standin_ca = os.path.join(root, "standin", "tls", "ca.pem")
 system_store = "/etc/ssl/certs"
 bare = os.path.join(build, "bench", "app", "bench_startup_bare")
-timeline_prefix = "tessarine.app.timeline: "
+timeline_prefixes = ("tessarine.app.timeline: ", "bare.timeline: ")
+# The steps each program marks on its way to its first frame; a run that misses one measured something else. (The
+# picture decoders load on a worker, which may finish after that frame.)
+tessarine_steps = {"application", "engine-made", "check-sent", "fonts", "tls-handshake", "check-answered",
+                   "root-view-types", "application-made", "root-view", "first-frame"}
+bare_steps = {"application", "engine-made", "root-view"}
 
 
 def private_store_with_standin_ca(folder):
@@ -38,16 +49,42 @@ def private_store_with_standin_ca(folder):
     return store
 
 
-def in_store(store, program):
+def in_store(store, *program):
     return ["unshare", "--mount", "sh", "-c", 'mount --bind "$1" /etc/ssl/certs && shift && exec "$@"', "sh", store,
-            program]
+            *program]
 
 
-def run(command, backend, timeline):
-    """Milliseconds from process start to the first frame, and the timeline's steps in milliseconds."""
+def start_standin():
+    """The stand-in on a free loopback port: its process and the port."""
+    standin = subprocess.Popen(["node", os.path.join(root, "standin", "src", "main.js"), "--port", "0", "--quiet"],
+                               stdout=subprocess.PIPE, text=True)
+    line = standin.stdout.readline()
+    listening = re.fullmatch(r"standin: listening on https://localhost:(\d+)/\n", line)
+    if not listening:
+        standin.kill()
+        sys.exit(f"the stand-in did not start (exit {standin.wait()}): {line!r}")
+    return standin, listening.group(1)
+
+
+def private_session(folder):
+    """The environment of a user session of the run's own."""
     environment = dict(os.environ)
-    environment.pop("QT_QUICK_BACKEND", None)
-    environment.pop("QT_LOGGING_RULES", None)
+    for name in ("QT_QUICK_BACKEND", "QT_LOGGING_RULES", "DBUS_SESSION_BUS_ADDRESS"):
+        environment.pop(name, None)
+    for name in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+        environment[name] = os.path.join(folder, name.lower())
+        os.makedirs(environment[name], mode=0o700, exist_ok=True)
+    # On a sanitized build: a window ended at its first frame on OpenGL leaves allocations of the GL driver behind,
+    # in a library unloaded by then, which no suppression can name (the bare window as much as Tessarine). Leaks are
+    # the tests' to find; every other fault of a run still fails it.
+    environment["ASAN_OPTIONS"] = ":".join(filter(None, [environment.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return environment
+
+
+def run(command, backend, timeline, required, frame_step="first-frame"):
+    """Milliseconds from process start to the first frame, and the timeline's steps in milliseconds, which must hold
+    the `required` ones; the frame is among them as `frame_step`."""
+    environment = dict(session)
     if backend:
         environment["QT_QUICK_BACKEND"] = backend
     if timeline:
@@ -59,12 +96,17 @@ def run(command, backend, timeline):
     for line in done.stderr.splitlines():
         if line.startswith("first-frame "):
             frame = (int(line.split()[1]) - started) / 1e6
-        elif line.startswith(timeline_prefix):
-            step, stamp = line[len(timeline_prefix):].split()
+        elif line.startswith(timeline_prefixes):
+            step, stamp = line.split(": ", 1)[1].split()
             steps.setdefault(step, (int(stamp) - started) / 1e6)
-    if frame is None:
-        sys.exit(f"{command[-1]} showed no first frame (exit {done.returncode}):\n{done.stderr}")
-    steps["catalogue-frame"] = frame
+    if done.returncode != 0 or frame is None:
+        sys.exit(f"{' '.join(command)} failed (exit {done.returncode}, first frame {'shown' if frame else 'not shown'}):"
+                 f"\n{done.stderr}")
+    if not required <= steps.keys():
+        sys.exit(f"{' '.join(command)} marked no {', '.join(sorted(required - steps.keys()))}:\n{done.stderr}")
+    if not all(0 < steps[step] <= frame for step in required):
+        sys.exit(f"{' '.join(command)} marked a step outside its run: {steps}, first frame {frame}")
+    steps[frame_step] = frame
     return frame, steps
 
 
@@ -74,15 +116,17 @@ goals = {"default backend": 1.2, "software renderer": 1.3}
 
 def measure(label, tessarine, anchor, backend, goal):
     """Alternates `tessarine` and `anchor` run by run and prints their medians, the ratio and the timeline."""
-    for command in (tessarine, anchor):  # one warm-up each: page cache, font cache
-        run(command, backend, False)
+    run(tessarine, backend, False, set())  # one warm-up each: page cache, font cache
+    run(anchor, backend, False, bare_steps)
     samples = {"tessarine": [], "bare window": []}
-    timelines = []
+    timelines = {"tessarine": [], "bare window": []}
     for _ in range(runs):
-        frame, steps = run(tessarine, backend, True)
-        samples["tessarine"].append(frame)
-        timelines.append(steps)
-        samples["bare window"].append(run(anchor, backend, False)[0])
+        for name, command, timeline, required, frame_step in (
+                ("tessarine", tessarine, True, tessarine_steps, "catalogue-frame"),
+                ("bare window", anchor, False, bare_steps, "first-frame")):
+            frame, steps = run(command, backend, timeline, required, frame_step)
+            samples[name].append(frame)
+            timelines[name].append(steps)
     ratios = [t / b for t, b in zip(samples["tessarine"], samples["bare window"])]
     print(f"{label}:")
     for name, values in samples.items():
@@ -92,25 +136,33 @@ def measure(label, tessarine, anchor, backend, goal):
     print(f"  ratio tessarine / bare window, pair by pair: median {ratio:.2f} "
           f"(quartiles {quartiles[0]:.2f}-{quartiles[2]:.2f}, min {min(ratios):.2f}, max {max(ratios):.2f})"
           f"  goal <= {goal}: {'met' if ratio <= goal else 'NOT met'}")
-    steps = {}
-    for timeline in timelines:
-        for step, moment in timeline.items():
-            steps.setdefault(step, []).append(moment)
-    ordered = sorted(steps.items(), key=lambda item: statistics.median(item[1]))
-    print("  timeline, median ms from process start: " + ", ".join(
-        f"{step} {statistics.median(moments):.0f}" for step, moments in ordered))
+    for name, runs_timelines in timelines.items():
+        steps = {}
+        for timeline in runs_timelines:
+            for step, moment in timeline.items():
+                steps.setdefault(step, []).append(moment)
+        ordered = sorted(steps.items(), key=lambda item: statistics.median(item[1]))
+        print(f"  {name} timeline, median ms from process start: " + ", ".join(
+            f"{step} {statistics.median(moments):.0f}" for step, moments in ordered))
     sys.stdout.flush()
 
 
 with tempfile.TemporaryDirectory() as folder:
-    builds = [("extra root", [os.path.join(build, "app", "bench_startup_tessarine")], [bare])]
+    session = private_session(folder)
+    standin, port = start_standin()
+    builds = [("extra root", [os.path.join(build, "app", "bench_startup_tessarine"), port], [bare])]
     namespaces = os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"]).returncode == 0
     if namespaces:
         store = private_store_with_standin_ca(folder)
-        builds.append(("system roots", in_store(store, os.path.join(build, "app", "bench_startup_tessarine_system_roots")),
+        builds.append(("system roots",
+                       in_store(store, os.path.join(build, "app", "bench_startup_tessarine_system_roots"), port),
                        in_store(store, bare)))
     else:
         print("system roots: not measured (a private system store needs root and mount namespaces)")
-    for backend_label, backend in (("default backend", ""), ("software renderer", "software")):
-        for build_label, tessarine, anchor in builds:
-            measure(f"{backend_label}, {build_label}", tessarine, anchor, backend, goals[backend_label])
+    try:
+        for backend_label, backend in (("default backend", ""), ("software renderer", "software")):
+            for build_label, tessarine, anchor in builds:
+                measure(f"{backend_label}, {build_label}", tessarine, anchor, backend, goals[backend_label])
+    finally:
+        standin.terminate()
+        standin.wait()

@@ -130,7 +130,7 @@ private slots:
     }
 
     // The check sent before the views load: its result reaches the state whether it came before the state was made
-    // or after, always after the state's start, and the state sends no check of its own.
+    // (as the state starts) or after, and the state sends no check of its own.
     void aCheckSentEarlyIsHandedToTheState_data()
     {
         QTest::addColumn<bool>("answeredFirst");
@@ -154,8 +154,11 @@ private slots:
 
         QSignalSpy phaseChanges(&startup.state, &MyAppState::phaseChanged);
         startup.state.takeServices(startup.services);
-        QCOMPARE(startup.state.phase(), MyAppState::Pending);
-        QVERIFY(phaseChanges.wait(10000));
+        if (!answeredFirst) {
+            QCOMPARE(startup.state.phase(), MyAppState::Pending);
+            QVERIFY(phaseChanges.wait(10000));
+        }
+        QCOMPARE(phaseChanges.size(), 1);
         QCOMPARE(startup.state.phase(), MyAppState::Catalogue);
         QTRY_COMPARE(startup.console.lines, (QStringList { "Version: v3.0.0", "fetched" }));
         const auto posts = std::count_if(server.requests().begin(), server.requests().end(),
