@@ -45,6 +45,8 @@ public:
     bool isLoading() const { return m_source == Source::Loading; }
     bool hasData() const { return m_data.has_value(); }
     QVariantMap dataMap() const { return m_data ? m_data->toVariantMap() : QVariantMap(); }
+    // The data's root field `name`; undefined without data.
+    QJsonValue dataField(QLatin1String name) const { return m_data ? m_data->value(name) : QJsonValue(); }
     bool hasError() const { return m_error.has_value(); }
     QString errorText() const { return m_error ? m_error->text() : QString(); }
 

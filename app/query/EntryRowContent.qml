@@ -6,7 +6,7 @@ import Tessarine
 Loader {
     id: content
 
-    required property EntryQueryState rowState
+    required property QueryBoundState rowState
     required property Component card
 
     sourceComponent: {

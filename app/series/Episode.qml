@@ -10,10 +10,11 @@ FocusScope {
 
     implicitHeight: content.implicitHeight
 
-    EpisodeState {
+    MovieRowState {
         id: episodeState
 
         name: episode.name
+        episode: true
     }
 
     Loader {
