@@ -1,5 +1,6 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Query
 
 // What a list row shows for its entry query: the error's text, "Fetching the Movie" with the animation
 // while the entry is not there, else the row's card.

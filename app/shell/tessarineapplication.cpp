@@ -192,7 +192,7 @@ int runTessarine(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     // The root view's imports load on the type loader's thread while this one loads the fonts.
-    const QUrl rootView(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml"));
+    const QUrl rootView(QStringLiteral("qrc:/Tessarine/Shell/MyApp.qml"));
     const QQmlComponent rootViewTypes(&engine, rootView, QQmlComponent::Asynchronous);
     loadFonts(assetsParent + QStringLiteral("/assets"));
     markStartup("fonts");
