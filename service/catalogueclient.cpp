@@ -29,13 +29,19 @@ void CatalogueClient::query(const Operation &operation, QObject *context, Done d
         later(context, std::move(done), OperationOutcome::fromCache(*data));
         return;
     }
-    send(operation, context, std::move(done));
+    sendOnce(operation, context, std::move(done));
 }
 
 void CatalogueClient::mutate(const Operation &operation, QObject *context, Done done)
 {
     Q_ASSERT(context);
-    send(operation, context, std::move(done));
+    sendOnce(operation, context, std::move(done));
+}
+
+void CatalogueClient::sendOnce(const Operation &operation, QObject *context, Done done)
+{
+    send(operation, context,
+        [done = std::move(done)](const LinkResult &result) { done(OperationOutcome::fromNetwork(result)); });
 }
 
 std::unique_ptr<Watch> CatalogueClient::watch(const Operation &operation)
@@ -49,31 +55,33 @@ std::unique_ptr<Watch> CatalogueClient::watch(const Operation &operation)
     QPointer<Watch> target(watch.get());
     send(
         operation, this,
-        [target](const OperationOutcome &outcome) {
+        [target](const LinkResult &result) {
             if (target)
-                target->deliver(outcome);
+                target->deliver(OperationOutcome::fromNetwork(result, target->outcome().data()));
         },
         watch.get());
     return watch;
 }
 
-void CatalogueClient::send(const Operation &operation, QObject *context, Done done, Watch *origin)
+void CatalogueClient::send(const Operation &operation, QObject *context, Answered answered, Watch *origin)
 {
     if (!operation.isValid()) {
         qCInfo(lcService).noquote() << "not sending an operation:" << operation.problem();
-        later(context, std::move(done),
-            OperationOutcome::failure({ .kind = TransportFailure::Kind::Other, .error = operation.problem() }));
+        const LinkResult failure
+            = TransportFailure { .kind = TransportFailure::Kind::Other, .error = operation.problem() };
+        QMetaObject::invokeMethod(
+            context, [answered = std::move(answered), failure] { answered(failure); }, Qt::QueuedConnection);
         return;
     }
     QPointer<QObject> guard(context);
     QPointer<Watch> originGuard(origin);
     m_link.send(operation.printed(), operation.variables(), this,
-        [this, operation, guard, originGuard, done = std::move(done)](const LinkResult &result) {
+        [this, operation, guard, originGuard, answered = std::move(answered)](const LinkResult &result) {
             // The answer's data is stored even when GraphQL errors came with it and replace it in the outcome.
             if (const auto *answer = std::get_if<ServiceAnswer>(&result); answer && answer->data)
                 store(operation, *answer->data, originGuard.data());
             if (guard)
-                done(OperationOutcome::fromNetwork(result));
+                answered(result);
         });
 }
 

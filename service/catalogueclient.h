@@ -42,9 +42,13 @@ public:
     const NormalizedCache &cache() const { return m_cache; }
 
 private:
+    using Answered = std::function<void(const LinkResult &)>;
+
     // Sends `operation`, stores the data of its answer and tells the watches other than `origin`, then
-    // hands over the outcome.
-    void send(const Operation &operation, QObject *context, Done done, Watch *origin = nullptr);
+    // hands over what the link gave.
+    void send(const Operation &operation, QObject *context, Answered answered, Watch *origin = nullptr);
+    // Sends a one-shot operation, whose outcome follows no other.
+    void sendOnce(const Operation &operation, QObject *context, Done done);
     void store(const Operation &operation, const QJsonObject &data, const Watch *origin);
     // Another operation stored something: each open watch, `origin` and failed ones aside, whose complete
     // answer is now different gets it as a cache outcome.

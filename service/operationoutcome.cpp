@@ -22,19 +22,14 @@ OperationOutcome OperationOutcome::fromCache(const QJsonObject &data)
     return OperationOutcome(Source::Cache, data, std::nullopt);
 }
 
-OperationOutcome OperationOutcome::fromNetwork(const LinkResult &result)
+OperationOutcome OperationOutcome::fromNetwork(const LinkResult &result, const std::optional<QJsonObject> &shownBefore)
 {
     if (const auto *failure = std::get_if<TransportFailure>(&result))
-        return OperationOutcome::failure(*failure);
+        return OperationOutcome(Source::Network, shownBefore, OperationError { .transport = *failure });
     const auto &answer = std::get<ServiceAnswer>(result);
     if (answer.errors && !answer.errors->isEmpty())
-        return OperationOutcome(Source::Network, std::nullopt, OperationError { .graphqlErrors = *answer.errors });
+        return OperationOutcome(Source::Network, shownBefore, OperationError { .graphqlErrors = *answer.errors });
     return OperationOutcome(Source::Network, answer.data, std::nullopt);
-}
-
-OperationOutcome OperationOutcome::failure(const TransportFailure &failure)
-{
-    return OperationOutcome(Source::Network, std::nullopt, OperationError { .transport = failure });
 }
 
 QString OperationOutcome::sourceName() const
@@ -48,14 +43,6 @@ QString OperationOutcome::sourceName() const
         break;
     }
     return QStringLiteral("loading");
-}
-
-OperationOutcome OperationOutcome::keepingDataOf(const OperationOutcome &previous) const
-{
-    OperationOutcome kept = *this;
-    if (m_error && !m_data)
-        kept.m_data = previous.m_data;
-    return kept;
 }
 
 } // namespace tessarine

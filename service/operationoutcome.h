@@ -30,9 +30,10 @@ public:
     OperationOutcome() = default;
     static OperationOutcome loading();
     static OperationOutcome fromCache(const QJsonObject &data);
-    // Under the error policy every operation here uses: GraphQL errors replace the data.
-    static OperationOutcome fromNetwork(const LinkResult &result);
-    static OperationOutcome failure(const TransportFailure &failure);
+    // Under the error policy every operation here uses: GraphQL errors replace the answer's data, and an error
+    // outcome carries the data of the outcome it follows (`shownBefore`), if that had any.
+    static OperationOutcome fromNetwork(
+        const LinkResult &result, const std::optional<QJsonObject> &shownBefore = std::nullopt);
 
     Source source() const { return m_source; }
     const std::optional<QJsonObject> &data() const { return m_data; }
@@ -44,11 +45,10 @@ public:
     bool isLoading() const { return m_source == Source::Loading; }
     bool hasData() const { return m_data.has_value(); }
     QVariantMap dataMap() const { return m_data ? m_data->toVariantMap() : QVariantMap(); }
+    // The data's root field `name`; undefined without data.
+    QJsonValue dataField(QLatin1String name) const { return m_data ? m_data->value(name) : QJsonValue(); }
     bool hasError() const { return m_error.has_value(); }
     QString errorText() const { return m_error ? m_error->text() : QString(); }
-
-    // An error outcome without data keeps the data a view showed before it.
-    OperationOutcome keepingDataOf(const OperationOutcome &previous) const;
 
     bool operator==(const OperationOutcome &) const = default;
 

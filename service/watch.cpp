@@ -10,7 +10,7 @@ Watch::Watch(Operation operation, OperationOutcome initial)
 
 void Watch::deliver(const OperationOutcome &outcome)
 {
-    m_outcome = outcome.keepingDataOf(m_outcome);
+    m_outcome = outcome;
     emit outcomeChanged(m_outcome);
 }
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
 
 // Two white discs at 60 % opacity, centred on each other in a 50 × 50 box, scaled by |t| and 1 − |t| while
 // t runs from −1 to 1 and back, eased in and out, 2 s each way.

@@ -1,5 +1,4 @@
 import QtQuick
-import Tessarine
 
 // A row still waiting for its entry: "Fetching the Movie" with the double-bounce animation below it, both
 // centred horizontally.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
 
 // Material's indeterminate spinner, as a screen reader announces it: a busy progress bar.
 BusyIndicator {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
-import Tessarine
 
 // A raised button whose colour shows on every render backend. Material draws a raised button's
 // background through its elevation effect, which the software renderer skips, leaving only the label;

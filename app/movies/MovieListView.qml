@@ -1,5 +1,7 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Movies
+import Tessarine.Query
 
 // The Movies tab: every movie's name, as rows that each show one movie's card.
 GradientDecoration {

@@ -1,5 +1,6 @@
 import QtQuick
-import Tessarine
+import Tessarine.Movies
+import Tessarine.Query
 
 // One movie of the Movies tab: its error, "Fetching the Movie" until its entry is there, then its card.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.impl
-import Tessarine
+import Tessarine.Common
+import Tessarine.Pictures
 
 // One picture from the network: at its natural size scaled down to `space`, its corners rounded by
 // `radius`, the loading indicator in its place while it travels and the error icon if it cannot come.

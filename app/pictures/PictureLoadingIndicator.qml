@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Shapes
-import Tessarine
+import Tessarine.Common
 
 // A picture's loading indicator: a circle filled to `fraction` (0 to 1) when the share received is known,
 // a spinner when `fraction` is negative. Qt Quick has no determinate circular indicator, so the circle

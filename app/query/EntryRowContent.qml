@@ -1,12 +1,13 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Query
 
 // What a list row shows for its entry query: the error's text, "Fetching the Movie" with the animation
 // while the entry is not there, else the row's card.
 Loader {
     id: content
 
-    required property EntryQueryState rowState
+    required property QueryBoundState rowState
     required property Component card
 
     sourceComponent: {

@@ -1,5 +1,6 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Query
 
 // The content of a tab that lists names (Movies, Series): one of four things, as its state says. The list
 // is built lazily, attached to the state as its scroll controller, and cannot be dragged past its ends; a

@@ -22,9 +22,7 @@ void GrowingListState::outcomeArrived()
 {
     // Only texts can name a row; anything else in the list (or a list that is not one) names nothing. The list
     // stays the answer's own: a copy of a long list of names would cost several times the answer.
-    const QJsonValue field
-        = outcome().data() ? outcome().data()->value(QLatin1String(m_kind.namesField)) : QJsonValue();
-    m_rows.setNames(field.toArray());
+    m_rows.setNames(outcome().dataField(QLatin1String(m_kind.namesField)).toArray());
     m_nameCount = m_rows.nameCount();
 }
 

@@ -28,11 +28,12 @@ public:
     enum Content { ErrorContent, LoadingContent, EmptyContent, DataContent };
     Q_ENUM(Content)
 
-    const OperationOutcome &outcome() const { return m_outcome; }
+    // Held by the watch; read where it is, never copied.
+    const OperationOutcome &outcome() const { return m_view.outcome(); }
     // What the view shows; each kind of state tests the outcome in its own order. Here: an error, else a spinner
     // while loading or without data, else the data.
     virtual Content content() const;
-    QString errorText() const { return m_outcome.errorText(); }
+    QString errorText() const { return outcome().errorText(); }
     bool isActive() const { return m_view.isActive(); }
     void setActive(bool active) { m_view.setActive(active); }
 
@@ -53,10 +54,10 @@ protected:
     virtual void outcomeArrived() { }
 
 private:
+    // The query-bound view's builder.
     void takeOutcome();
 
-    QueryBoundView m_view { *this };
-    OperationOutcome m_outcome;
+    QueryBoundView m_view { *this, [this](const OperationOutcome &) { takeOutcome(); } };
 };
 
 } // namespace tessarine

@@ -1,5 +1,7 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Movies
+import Tessarine.Query
 
 // One episode of an open series card: a spinner while its outcome is loading, then its error, "Movie data
 // not available." or its card. The focus it is given goes to what it shows.
@@ -10,10 +12,11 @@ FocusScope {
 
     implicitHeight: content.implicitHeight
 
-    EpisodeState {
+    MovieRowState {
         id: episodeState
 
         name: episode.name
+        episode: true
     }
 
     Loader {

@@ -1,5 +1,6 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Series
 
 // A series card: the title (a tap, or Enter or Space on it) opens and closes the episodes; an open card
 // shows them 3 at a time and ends in "Load More" (a spinner during its pause) while some remain. Like a movie

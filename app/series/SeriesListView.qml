@@ -1,5 +1,7 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Query
+import Tessarine.Series
 
 // The Series tab: every series' name, as rows that each show one series' card.
 GradientDecoration {

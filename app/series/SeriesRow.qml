@@ -1,5 +1,6 @@
 import QtQuick
-import Tessarine
+import Tessarine.Query
+import Tessarine.Series
 
 // One series of the Series tab: its error, "Fetching the Movie" until its entry is there, then its card.
 Item {

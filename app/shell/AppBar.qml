@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tessarine
+import Tessarine.Common
 
 // A dark-theme app bar: the Material dark surface with white text, whatever the frame's primary
 // colour, as Material's dark theme draws its app bars. Actions go after the title.

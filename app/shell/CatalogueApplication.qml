@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
+import Tessarine.Movies
 import Tessarine.Service
 
 AppFrame {

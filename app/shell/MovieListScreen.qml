@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
+import Tessarine.Shell
+import Tessarine.Signin
 
 // The catalogue's home: app bar with the search toggle, the selected tab's view (or the search
 // placeholder), and the four-tab bar. A Loader destroys the view it stops showing, which is exactly

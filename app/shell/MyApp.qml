@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
+import Tessarine.Shell
 
 // The root view: a spinner until the service has told its version, then one of the two applications.
 //

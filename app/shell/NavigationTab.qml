@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
 
 // One tab of the bottom bar: its icon in white above its label. Enter and Return open it as Space and a click do,
 // and so does a screen reader's Press, which Qt 6.4's tab neither offers nor acts on by itself. A screen reader

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
 
 AppFrame {
     id: application

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tessarine
+import Tessarine.Common
+import Tessarine.Shell
 
 // The search placeholder: a bar whose view offers five fixed rows; choosing one only fills the bar. From
 // the keyboard, Tab goes on from the field into the open view's rows and out of the last one, Down and Up move

@@ -44,10 +44,10 @@ private:
         const char *view;
     };
     static constexpr std::array<Tab, 4> tabTable { {
-        { "System", "settings", "../system/SystemInfo.qml" },
-        { "Movies", "storage", "../movies/MovieListView.qml" },
-        { "Series", "storage", "../series/SeriesListView.qml" },
-        { "Pro", "download", "../signin/Login.qml" },
+        { "System", "settings", "../System/SystemInfo.qml" },
+        { "Movies", "storage", "../Movies/MovieListView.qml" },
+        { "Series", "storage", "../Series/SeriesListView.qml" },
+        { "Pro", "download", "../Signin/Login.qml" },
     } };
     static constexpr int tabCount = int(tabTable.size());
 

@@ -155,7 +155,7 @@ int runTessarine(
     // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
     // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
     engine->addImportPath(QStringLiteral("qrc:/"));
-    const QUrl rootView(QStringLiteral("qrc:/Tessarine/shell/MyApp.qml"));
+    const QUrl rootView(QStringLiteral("qrc:/Tessarine/Shell/MyApp.qml"));
     auto *rootViewTypes = new QQmlComponent(&*engine, rootView, QQmlComponent::Asynchronous, &*engine);
 
     QtTimerSource timers;

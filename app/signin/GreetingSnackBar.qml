@@ -1,5 +1,7 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Pictures
+import Tessarine.Signin
 
 // The returning user's greeting, a fixed snack bar across the bottom of the main screen: a round avatar of radius 18, a gap of 8 and
 // the name at size 16, in one row as wide as the bar. Shown for as long as the greeting says.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
+import Tessarine.Signin
 
 // The Pro tab: four sign-in buttons over the shared gradient, between a 200 px and a 500 px gap, in a list
 // that scrolls when the window is shorter than it. Every button starts the same sign-in.

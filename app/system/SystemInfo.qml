@@ -1,5 +1,7 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Query
+import Tessarine.System
 
 // The System tab. The swipe detector spans the whole tab, so a swipe counts over the spinner and the
 // error text too; the picture it chose shows once data is there.

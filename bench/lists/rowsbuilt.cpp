@@ -1,6 +1,6 @@
 #include "bench/lists/rowsbuilt.h"
 
-#include "app/query/entryquerystate.h"
+#include "app/query/queryboundstate.h"
 
 #include <QQuickItem>
 
@@ -19,7 +19,7 @@ RowsBuilt::RowsBuilt(QQuickItem &list)
     connect(content, &QQuickItem::childrenChanged, this, [this, content] {
         for (QQuickItem *child : content->childItems()) {
             if (child->property(countedMark).toBool()
-                || !child->findChild<EntryQueryState *>(QString(), Qt::FindDirectChildrenOnly))
+                || !child->findChild<QueryBoundState *>(QString(), Qt::FindDirectChildrenOnly))
                 continue;
             child->setProperty(countedMark, true);
             ++m_count;

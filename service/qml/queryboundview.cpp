@@ -8,12 +8,18 @@
 
 namespace tessarine {
 
-QueryBoundView::QueryBoundView(const QObject &owner)
+QueryBoundView::QueryBoundView(const QObject &owner, Builder builder)
     : m_owner(owner)
+    , m_builder(std::move(builder))
 {
 }
 
 QueryBoundView::~QueryBoundView() = default;
+
+const OperationOutcome &QueryBoundView::outcome() const
+{
+    return m_watch ? m_watch->outcome() : m_unwatched;
+}
 
 void QueryBoundView::setOperation(const Operation &operation)
 {
@@ -97,18 +103,13 @@ void QueryBoundView::refresh()
     m_watch.reset();
     if (!current) {
         // Nothing to ask yet (no client, or not active); a client given, or the view made active, starts the watch.
-        setOutcome(OperationOutcome::loading());
+        m_unwatched = OperationOutcome::loading();
+        m_builder(m_unwatched);
         return;
     }
     m_watch = current->watch(m_operation);
-    connect(m_watch.get(), &Watch::outcomeChanged, this, &QueryBoundView::setOutcome);
-    setOutcome(m_watch->outcome());
-}
-
-void QueryBoundView::setOutcome(const OperationOutcome &outcome)
-{
-    m_outcome = outcome;
-    emit outcomeChanged();
+    connect(m_watch.get(), &Watch::outcomeChanged, this, m_builder);
+    m_builder(m_watch->outcome());
 }
 
 } // namespace tessarine

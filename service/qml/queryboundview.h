@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QQuickItem;
@@ -15,17 +16,19 @@ namespace tessarine {
 class Watch;
 
 // The query-bound view of one state object, which a view on screen shows: the watch of one operation (cache and
-// network) on the client of the nearest CatalogueClientHolder above the state. An equal operation set again keeps
-// the watch and its outcome and sends nothing; another operation, another client in the holder, or becoming
-// inactive closes the watch and starts the next where there is one. It goes with its state, and the state with its
-// view: the watch closes when the view leaves, and an answer still on its way is kept by the client for whoever
-// asks next.
+// network) on the client of the nearest CatalogueClientHolder above the state, whose every new outcome it hands to
+// the state's builder. An equal operation set again keeps the watch and its outcome and sends nothing; another
+// operation, another client in the holder, or becoming inactive closes the watch and starts the next where there is
+// one. It goes with its state, and the state with its view: the watch closes when the view leaves, and an answer
+// still on its way is kept by the client for whoever asks next.
 class QueryBoundView final : public QObject {
     Q_OBJECT
 
 public:
-    // `owner` is the state; the holder is looked up from it.
-    explicit QueryBoundView(const QObject &owner);
+    using Builder = std::function<void(const OperationOutcome &)>;
+
+    // `owner` is the state; the holder is looked up from it. `builder` hears each outcome as it becomes current.
+    QueryBoundView(const QObject &owner, Builder builder);
     ~QueryBoundView() override;
 
     // Applied at the next turn of the event loop once started, so that changes made together make one request.
@@ -37,12 +40,12 @@ public:
     // this returns; the owner calls it once its own inputs are set, when its component completes.
     void start();
 
-    const OperationOutcome &outcome() const { return m_outcome; }
+    // The watch's own outcome; a loading one while nothing is watched.
+    const OperationOutcome &outcome() const;
     // The client the current watch runs on.
     CatalogueClient *client() const { return m_watchedClient; }
 
 signals:
-    void outcomeChanged();
     void clientChanged();
     void activeChanged();
 
@@ -52,11 +55,12 @@ private:
     void scheduleRefresh();
     // Keeps the watch when the operation and client are unchanged, else starts a new one.
     void refresh();
-    void setOutcome(const OperationOutcome &outcome);
 
     const QObject &m_owner;
+    Builder m_builder;
     Operation m_operation;
-    OperationOutcome m_outcome;
+    // Made when the last watch closed without another to follow.
+    OperationOutcome m_unwatched;
     // Held as a QObject: while a holder is being destroyed it is no longer a holder, and must not be used as one.
     QPointer<QObject> m_holder;
     // The item the owner sits in, whose moves may put another holder above it.

@@ -1,5 +1,5 @@
-#include "app/card/moviedetailswidgetstate.h"
 #include "app/common/appservices.h"
+#include "app/movies/moviedetailswidgetstate.h"
 #include "platform/extraroots.h"
 #include "tests/app/support/testappservices.h"
 #include "tests/support/httpstestserver.h"

@@ -17,7 +17,7 @@ Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
 // placement inside it.
 static const QByteArray windowSource = R"(
 import QtQuick
-import Tessarine
+import Tessarine.Shell
 
 Window {
     id: window

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/card/movierecord.h"
+#include "app/movies/movierecord.h"
 
 #include <QObject>
 #include <QVariantMap>

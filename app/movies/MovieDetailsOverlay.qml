@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
+import Tessarine.Movies
 
 // The details overlay: a page over the whole window, black at 0.8, closed only by Escape. It keeps the
 // picture list, title and size it was opened with; the Report button follows the card's state, so a

@@ -1,5 +1,7 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Movies
+import Tessarine.Pictures
 
 // The details overlay's carousel: pages 0.8 of its width, 9/16 of its width high, endless both ways,
 // snapping to whole pages, dragged by mouse or touch, auto-playing every 4 s, the centre page the largest.

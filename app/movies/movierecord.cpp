@@ -1,4 +1,4 @@
-#include "app/card/movierecord.h"
+#include "app/movies/movierecord.h"
 
 #include <QJsonArray>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "app/card/picturecarouselstate.h"
+#include "app/movies/picturecarouselstate.h"
 
 #include "app/common/appservices.h"
 #include "platform/timersource.h"

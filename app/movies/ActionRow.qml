@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
+import Tessarine.Movies
 
 // The overlay's three raised buttons, spread evenly: the same free space before, between and after them.
 Item {

@@ -1,7 +1,7 @@
-#include "app/card/moviedetailswidgetstate.h"
+#include "app/movies/moviedetailswidgetstate.h"
 
-#include "app/card/movieactions.h"
 #include "app/common/appservices.h"
+#include "app/movies/movieactions.h"
 #include "platform/addresses.h"
 #include "platform/console.h"
 #include "platform/embeddedwebview.h"

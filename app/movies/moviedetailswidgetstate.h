@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/card/movierecord.h"
 #include "app/common/servicedstate.h"
+#include "app/movies/movierecord.h"
 
 #include <QList>
 #include <QObject>

@@ -1,5 +1,7 @@
 import QtQuick
-import Tessarine
+import Tessarine.Common
+import Tessarine.Movies
+import Tessarine.Pictures
 
 // A movie card: the first picture and the title, either of which opens the details overlay; a long
 // press on the picture opens it full screen. From the keyboard the card is one stop that Enter or Space

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tessarine
+import Tessarine.Common
+import Tessarine.Pictures
 
 // One picture alone over a dimmed window: natural size scaled down to the window, no rounding. A tap on
 // the picture, a tap on the dimmed barrier and Escape each close it.

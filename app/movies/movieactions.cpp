@@ -1,4 +1,4 @@
-#include "app/card/movieactions.h"
+#include "app/movies/movieactions.h"
 
 #include "app/documents/wiredocuments.h"
 #include "platform/addresses.h"
