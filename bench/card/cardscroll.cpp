@@ -1,18 +1,23 @@
 // One run of the card-scrolling benchmark: a list of 1,000 items (or as many as the second argument says)
-// scrolled from top to bottom at a steady speed, either movie cards whose pictures come from a loopback CDN
-// ("cards") or plain rectangles of the same size ("anchor"). Prints the frame intervals' p50, p95 and max and the
-// peak RSS once half the items have gone by, as one line for cardscroll.py.
+// scrolled from top to bottom by a steady step at a 60 Hz pace, either movie cards whose pictures come from a loopback
+// CDN ("cards") or plain rectangles of the same size ("anchor"). Prints the p50, p95 and max of the frames' times
+// (the list's step to the frame shown), the pace's ticks missed, the frames drawn without a step, and the peak RSS
+// once half the items have gone by, as one line for cardscroll.py.
 #include "bench/common/framerecorder.h"
 #include "bench/common/picturedservices.h"
 #include "bench/common/processmemory.h"
+#include "bench/common/scrollarguments.h"
+#include "bench/common/steadyscroll.h"
 #include "tests/app/support/movierecords.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
 Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
@@ -37,13 +42,10 @@ BenchWindow {
     property int itemCount
     readonly property real cardHeight: 20 + 480 * 360 / 640 + 5 + 20
     property bool passedMeasuredItems: false
-    readonly property bool reachedBottom: atBottom && lastRowInView === itemCount - 1
-
-    list: items
-    scrolling: true
 
     ListView {
         id: items
+        objectName: "items"
         anchors.fill: parent
         model: window.itemCount
         delegate: window.cards ? cardDelegate : anchorDelegate
@@ -80,14 +82,12 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QStringList arguments = application.arguments();
-    const QString variant = arguments.value(1);
-    const int itemCount = arguments.size() > 2 ? arguments.at(2).toInt() : defaultItemCount;
-    if ((variant != u"cards" && variant != u"anchor") || itemCount < 2) {
-        std::fprintf(stderr, "usage: bench_cardscroll cards|anchor [items, at least 2]\n");
+    const std::optional<bench::ScrollArguments> arguments = bench::readScrollArguments(application.arguments(),
+        { QStringLiteral("cards"), QStringLiteral("anchor") }, QStringLiteral("items"), defaultItemCount, 2);
+    if (!arguments)
         return 2;
-    }
-    const bool cards = variant == u"cards";
+    const bool cards = arguments->variant == u"cards";
+    const int itemCount = arguments->count;
 
     bench::PicturedServices services(itemCount);
     QQmlApplicationEngine engine;
@@ -100,22 +100,32 @@ int main(int argc, char *argv[])
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
 
-    bench::FrameRecorder frames(*window);
-    frames.start();
+    auto *items = window->findChild<QQuickItem *>(QStringLiteral("items"));
+
+    bench::SteadyScroll scroll(*window);
+    bench::FrameRecorder frames(scroll);
     qint64 rssAtMeasure = -1;
+    bool started = false;
+    // The first frame builds the rows in view at once: the scroll starts once it is shown.
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!started) {
+            started = true;
+            frames.start();
+            scroll.start(*items);
+        }
         if (rssAtMeasure < 0 && window->property("passedMeasuredItems").toBool())
             rssAtMeasure = bench::peakRssKib();
-        if (window->property("reachedBottom").toBool())
+        if (scroll.atBottom() && scroll.lastRowInView() == itemCount - 1)
             QCoreApplication::quit();
     });
     const int status = QGuiApplication::exec();
-    if (frames.intervals().empty() || rssAtMeasure < 0) {
+    if (frames.frameTimes().empty() || rssAtMeasure < 0) {
         std::fprintf(stderr, "bench_cardscroll: the scroll ended with %zu frames recorded%s\n",
-            frames.intervals().size(), rssAtMeasure < 0 ? " and no memory read" : "");
+            frames.frameTimes().size(), rssAtMeasure < 0 ? " and no memory read" : "");
         return status ? status : 1;
     }
-    std::printf("frames %zu p50 %.2f p95 %.2f max %.2f rss_mib %.1f\n", frames.intervals().size(),
-        frames.percentile(0.5), frames.percentile(0.95), frames.longest(), double(rssAtMeasure) / 1024.0);
+    std::printf("frames %zu p50 %.2f p95 %.2f max %.2f ticks_missed %d frames_without_step %d rss_mib %.1f\n",
+        frames.frameTimes().size(), frames.percentile(0.5), frames.percentile(0.95), frames.longest(),
+        scroll.ticksMissed(), scroll.framesWithoutStep(), double(rssAtMeasure) / 1024.0);
     return status;
 }

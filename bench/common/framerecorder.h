@@ -1,31 +1,29 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <vector>
 
-class QQuickWindow;
-
 namespace tessarine::bench {
 
-// The intervals between the frames a window shows while recording is on, in milliseconds.
+class SteadyScroll;
+
+// The times of the frames a steady scroll shows while recording is on, in milliseconds, each from the list's step
+// to the frame that shows it; the frames in which the list did not move are not among them.
 class FrameRecorder : public QObject {
     Q_OBJECT
 
 public:
-    explicit FrameRecorder(QQuickWindow &window);
+    explicit FrameRecorder(SteadyScroll &scroll);
 
-    void start();
+    void start() { m_recording = true; }
     void stop() { m_recording = false; }
-    const std::vector<double> &intervals() const { return m_intervals; }
-    // The interval below which `share` of the recorded ones fall; needs at least one.
+    const std::vector<double> &frameTimes() const { return m_frameTimes; }
+    // The time below which `share` of the recorded ones fall; needs at least one.
     double percentile(double share) const;
     double longest() const;
 
 private:
-    QElapsedTimer m_clock;
-    std::vector<double> m_intervals;
-    qint64 m_last = -1;
+    std::vector<double> m_frameTimes;
     bool m_recording = false;
 };
 

@@ -1,13 +1,15 @@
 // One run of the lists benchmark against a loopback catalogue of 10,000 movies and 2,000 series.
 // "movies": the Movies tab from the names' answer to its first rows drawn, then a steady scroll that grows
 // the list to 1,000 rows, or as many as the second argument says (peak RSS as a tenth, half and all of them come
-// into view), then the grown list scrolled again from the top at the same speed with its frame intervals recorded.
+// into view), then the grown list scrolled again from the top by the same steps with its frames' times recorded.
 // "series": the Series tab's first rows only. Prints one line of figures and of the requests the catalogue counted,
 // for listscroll.py.
 #include "app/query/growingliststate.h"
 #include "bench/common/framerecorder.h"
 #include "bench/common/picturedservices.h"
 #include "bench/common/processmemory.h"
+#include "bench/common/scrollarguments.h"
+#include "bench/common/steadyscroll.h"
 #include "bench/lists/loopbackcatalogue.h"
 #include "bench/lists/rowsbuilt.h"
 #include "platform/memoryreturn.h"
@@ -22,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
 Q_IMPORT_QML_PLUGIN(Tessarine_ServicePlugin)
@@ -35,8 +38,8 @@ constexpr int seriesCount = 2000;
 constexpr int defaultScrolledRows = 1000;
 constexpr std::size_t memoryMarkCount = 3;
 
-// The tab under the holder of the client, as the catalogue screen places it; the program hands the tab's
-// list to the window to scroll once its first rows are drawn.
+// The tab under the holder of the client, as the catalogue screen places it; the program scrolls the tab's list
+// once its first rows are drawn.
 const char *scene = R"(
 import QtQuick
 import Tessarine
@@ -90,14 +93,15 @@ void printSeries(const Figures &figures, const bench::LoopbackCatalogue &catalog
         catalogue.asked(QStringLiteral("allSeriesNames")));
 }
 
-void printMovies(
-    const Figures &figures, const std::array<int, memoryMarkCount> &memoryMarks, const bench::FrameRecorder &frames)
+void printMovies(const Figures &figures, const std::array<int, memoryMarkCount> &memoryMarks,
+    const bench::FrameRecorder &frames, const bench::SteadyScroll &scroll)
 {
     std::printf("first_rows_ms %.1f", figures.firstRowsMs);
     for (size_t mark = 0; mark < memoryMarks.size(); ++mark)
         std::printf(" rss%d_mib %.1f", memoryMarks.at(mark), double(figures.peakRssKib.at(mark)) / 1024.0);
-    std::printf(" frames %zu p50 %.2f p95 %.2f max %.2f", frames.intervals().size(), frames.percentile(0.5),
-        frames.percentile(0.95), frames.longest());
+    std::printf(" frames %zu p50 %.2f p95 %.2f max %.2f ticks_missed %d frames_without_step %d",
+        frames.frameTimes().size(), frames.percentile(0.5), frames.percentile(0.95), frames.longest(),
+        scroll.ticksMissed(), scroll.framesWithoutStep());
     std::printf(" names_queries %d grown_rows %d rows_built %d movie_queries %d movies_asked %d"
                 " picture_requests %d rescroll_rows_built %d rescroll_movie_queries %d\n",
         figures.namesQueries, figures.grownRows, figures.rowsBuiltGrowing, figures.movieQueriesGrowing,
@@ -112,14 +116,12 @@ int main(int argc, char *argv[])
     returnLargeBlocksToTheSystem();
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QStringList arguments = application.arguments();
-    const QString variant = arguments.value(1);
-    const int scrolledRows = arguments.size() > 2 ? arguments.at(2).toInt() : defaultScrolledRows;
-    if ((variant != u"movies" && variant != u"series") || scrolledRows < 10) {
-        std::fprintf(stderr, "usage: bench_listscroll movies|series [rows, at least 10]\n");
+    const std::optional<bench::ScrollArguments> arguments = bench::readScrollArguments(application.arguments(),
+        { QStringLiteral("movies"), QStringLiteral("series") }, QStringLiteral("rows"), defaultScrolledRows, 10);
+    if (!arguments)
         return 2;
-    }
-    const bool series = variant == u"series";
+    const bool series = arguments->variant == u"series";
+    const int scrolledRows = arguments->count;
     const std::array<int, memoryMarkCount> memoryMarks { scrolledRows / 10, scrolledRows / 2, scrolledRows };
 
     QElapsedTimer clock;
@@ -135,7 +137,8 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    bench::FrameRecorder frames(*window);
+    bench::SteadyScroll scroll(*window);
+    bench::FrameRecorder frames(scroll);
 
     enum class Phase { FirstRows, Growing, Settling, BackAtTop, Rescrolling };
     Phase phase = Phase::FirstRows;
@@ -145,12 +148,12 @@ int main(int argc, char *argv[])
     size_t nextMark = 0;
     // The scroll stops while the catalogue is counted: a row built in the last frame has its query on the way.
     auto countOnceQuiet = [&](std::function<void()> count) {
-        window->setProperty("scrolling", false);
+        scroll.stop();
         phase = Phase::Settling;
         catalogue.whenQuiet(std::move(count));
     };
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        const int lastRowInView = window->property("lastRowInView").toInt();
+        const int lastRowInView = scroll.lastRowInView();
         switch (phase) {
         case Phase::FirstRows:
             if (!list) {
@@ -166,8 +169,7 @@ int main(int argc, char *argv[])
                 QCoreApplication::quit();
                 return;
             }
-            window->setProperty("list", QVariant::fromValue(list));
-            window->setProperty("scrolling", true);
+            scroll.start(*list);
             phase = Phase::Growing;
             return;
         case Phase::Growing:
@@ -185,23 +187,22 @@ int main(int argc, char *argv[])
                 catalogue.resetCounts();
                 rowsBuilt->reset();
                 list->setProperty("contentY", list->property("originY"));
-                window->setProperty("lastRowInView", -1);
-                window->setProperty("scrolling", true);
                 phase = Phase::BackAtTop;
             });
             return;
         case Phase::Settling:
             return;
         case Phase::BackAtTop:
-            // The jump itself is no part of a steady scroll; the frames after it are.
+            // The jump itself is no part of a steady scroll: the scroll starts again once it is shown.
             frames.start();
+            scroll.start(*list);
             phase = Phase::Rescrolling;
             return;
         case Phase::Rescrolling:
             if (lastRowInView < scrolledRows - 1)
                 return;
             frames.stop();
-            if (frames.intervals().empty()) {
+            if (frames.frameTimes().empty()) {
                 std::fprintf(stderr, "bench_listscroll: the scroll of the grown list recorded no frame\n");
                 QCoreApplication::exit(1);
                 return;
@@ -209,7 +210,7 @@ int main(int argc, char *argv[])
             countOnceQuiet([&] {
                 figures.rowsBuiltRescrolling = rowsBuilt->count();
                 figures.movieQueriesRescrolling = catalogue.asked(QStringLiteral("movie"));
-                printMovies(figures, memoryMarks, frames);
+                printMovies(figures, memoryMarks, frames, scroll);
                 QCoreApplication::quit();
             });
             return;

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The Movies and Series tabs against a loopback catalogue, alternated round by round with the card
-benchmark's anchor (1,000 plain rectangles of a card's size scrolled at the same speed).
+benchmark's anchor (1,000 plain rectangles of a card's size scrolled by the same steps at the same pace, in the same
+window).
 
-Prints the median of each figure over the runs with its spread, the ratio of the list's p95 frame interval
-to the anchor's, the goals beside the figures, and the requests the catalogue counted. Fewer rows than 1,000 make
+Prints the median of each figure over the runs with its spread, the ratio of the list's p95 frame time (from the
+list's step to the frame that shows it) to the anchor's, the goals beside the figures, and the requests the catalogue counted. Fewer rows than 1,000 make
 the test command's smallest case, which the goals' verdicts say nothing about.
 Usage: listscroll.py <bench_listscroll binary> <bench_cardscroll binary> [runs] [rows]
 """
@@ -43,9 +44,10 @@ def median(values, key):
 show("movies", movies, ("first_rows_ms",), 1)
 show("series", series, ("first_rows_ms",), 1)
 show("memory", movies, memory_keys, 1)
-show("movies", movies, ("p50", "p95", "max"))
-show("anchor", anchor, ("p50", "p95", "max"))
-print(f"p95 ratio movies / anchor: {ratio(movies, anchor, 'p95')}")
+for label, values in (("movies", movies), ("anchor", anchor)):
+    show(label, values, ("p50", "p95", "max"))
+    show(label, values, ("ticks_missed", "frames_without_step"), 0)
+print(f"frame time p95 ratio movies / anchor: {ratio(movies, anchor, 'p95')}")
 print(f"goal p95 <= 16.7 ms: {median(movies, 'p95'):.2f} ms, {verdict(median(movies, 'p95') <= 16.7)}; "
       f"goal <= 150 MB at 500 rows: {median(movies, memory_keys[1]) * 1.048576:.1f} MB at {marks[1]}, "
       f"{verdict(median(movies, memory_keys[1]) * 1.048576 <= 150)}; "
