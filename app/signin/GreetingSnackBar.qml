@@ -15,46 +15,56 @@ Rectangle {
     visible: greeting !== null && greeting.shown
     implicitHeight: content.height + 2 * 14
 
-    Row {
+    // Made when the first greeting shows, and kept: the main screen's first frame has none to show.
+    Loader {
         id: content
 
         x: 16
         width: bar.width - 32
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
+        active: bar.visible || item !== null
 
-        Item {
-            id: avatar
+        // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
+        // qmllint disable unqualified
+        sourceComponent: Row {
+            id: row
 
-            readonly property real radius: 18
+            spacing: 8
 
-            objectName: "avatar"
-            width: 2 * radius
-            height: 2 * radius
+            Item {
+                id: avatar
 
-            // From the network like every picture, but kept nowhere: the profile's picture stays off the disk.
-            NetworkPicture {
-                objectName: "avatarImage"
-                anchors.fill: parent
-                radius: avatar.radius
-                fillMode: NetworkPicture.PreserveAspectCrop
-                diskCache: false
-                source: bar.greeting ? bar.greeting.picture : ""
-                Accessible.role: Accessible.Graphic
-                Accessible.name: "Picture of " + (bar.greeting ? bar.greeting.name : "")
+                readonly property real radius: 18
+
+                objectName: "avatar"
+                width: 2 * radius
+                height: 2 * radius
+
+                // From the network like every picture, but kept nowhere: the profile's picture stays off the disk.
+                NetworkPicture {
+                    objectName: "avatarImage"
+                    anchors.fill: parent
+                    radius: avatar.radius
+                    fillMode: NetworkPicture.PreserveAspectCrop
+                    diskCache: false
+                    source: bar.greeting ? bar.greeting.picture : ""
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Picture of " + (bar.greeting ? bar.greeting.name : "")
+                }
+            }
+
+            PlainText {
+                objectName: "greetingName"
+                width: row.width - avatar.width - row.spacing
+                anchors.verticalCenter: avatar.verticalCenter
+                text: bar.greeting ? bar.greeting.name : ""
+                font.pixelSize: 16
+                color: "#de000000"
+                elide: Text.ElideRight
+                // Plain text is kept from a screen reader unless it is named.
+                Accessible.name: text
             }
         }
-
-        PlainText {
-            objectName: "greetingName"
-            width: content.width - avatar.width - content.spacing
-            anchors.verticalCenter: avatar.verticalCenter
-            text: bar.greeting ? bar.greeting.name : ""
-            font.pixelSize: 16
-            color: "#de000000"
-            elide: Text.ElideRight
-            // Plain text is kept from a screen reader unless it is named.
-            Accessible.name: text
-        }
+        // qmllint enable unqualified
     }
 }

@@ -18,6 +18,8 @@ HorizontalDragDetector {
     // Hidden until data comes, the pictures otherwise wait for the tab's first frame.
     readonly property bool _picturesWanted: (firstFrame.shown || _dataBeforeFirstFrame) && _pictureSize.width > 0
                                             && _pictureSize.height > 0
+    // The pictures are made when first wanted, and kept: the tab shows none of them before its data comes.
+    property bool _picturesMade: false
 
     // While the screen lays itself out the tab passes through dozens of sizes in one turn of the event loop; only the
     // last one is handed on, and the state decides when the pictures follow it.
@@ -29,6 +31,10 @@ HorizontalDragDetector {
     }
 
     on_TabSizeChanged: systemState.tabResized(_tabSize, _picturesWanted)
+    on_PicturesWantedChanged: {
+        if (_picturesWanted)
+            _picturesMade = true;
+    }
 
     // Once data and the tab's size are both known before its first frame, whichever comes last.
     function _showPictureInTheFirstFrame() {
@@ -98,7 +104,7 @@ HorizontalDragDetector {
         // canvas that is the picture at 30 % brightness. All four pictures stay decoded (at the tab's size),
         // so a swipe never shows the tab without one while the next decodes.
         Repeater {
-            model: systemState.assetList
+            model: systemInfo._picturesMade ? systemState.assetList : []
 
             // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
             // qmllint disable unqualified

@@ -9,7 +9,9 @@ mounted over it in a mount namespace of the run's own; the bare window runs in s
 Tessarine it also prints the start-up's timeline: the median moment of each step it marks, from process start, and
 the bare window's beside it (made, its engine made, its window made).
 The stand-in answers on a free loopback port, which each run of Tessarine is given; every run is a user session of
-its own (runtime, config, cache and data folders, no session bus), so no other copy of the program takes it over.
+its own (runtime, config, cache and data folders), so no other copy of the program takes it over. Each case runs twice:
+without a session bus, and with a session bus of the series' own (dbus-daemon), as a desktop session has one; the
+bus is up before the series starts and serves all its runs, the bare window's too.
 Fails when a run fails, shows no first frame, or leaves out a step of the timeline; a goal missed only says so.
 Usage: startup.py <build dir> [runs]
 """
@@ -81,10 +83,12 @@ def private_session(folder):
     return environment
 
 
-def run(command, backend, timeline, required, frame_step="first-frame"):
+def run(command, backend, timeline, required, frame_step="first-frame", bus_address=None):
     """Milliseconds from process start to the first frame, and the timeline's steps in milliseconds, which must hold
-    the `required` ones; the frame is among them as `frame_step`."""
+    the `required` ones; the frame is among them as `frame_step`. With `bus_address`, the run's session has that bus."""
     environment = dict(session)
+    if bus_address:
+        environment["DBUS_SESSION_BUS_ADDRESS"] = bus_address
     if backend:
         environment["QT_QUICK_BACKEND"] = backend
     if timeline:
@@ -114,17 +118,17 @@ def run(command, backend, timeline, required, frame_step="first-frame"):
 goals = {"default backend": 1.2, "software renderer": 1.3}
 
 
-def measure(label, tessarine, anchor, backend, goal):
+def measure(label, tessarine, anchor, backend, goal, bus_address):
     """Alternates `tessarine` and `anchor` run by run and prints their medians, the ratio and the timeline."""
-    run(tessarine, backend, False, set())  # one warm-up each: page cache, font cache
-    run(anchor, backend, False, bare_steps)
+    run(tessarine, backend, False, set(), bus_address=bus_address)  # one warm-up each: page cache, font cache
+    run(anchor, backend, False, bare_steps, bus_address=bus_address)
     samples = {"tessarine": [], "bare window": []}
     timelines = {"tessarine": [], "bare window": []}
     for _ in range(runs):
         for name, command, timeline, required, frame_step in (
                 ("tessarine", tessarine, True, tessarine_steps, "catalogue-frame"),
                 ("bare window", anchor, False, bare_steps, "first-frame")):
-            frame, steps = run(command, backend, timeline, required, frame_step)
+            frame, steps = run(command, backend, timeline, required, frame_step, bus_address)
             samples[name].append(frame)
             timelines[name].append(steps)
     ratios = [t / b for t, b in zip(samples["tessarine"], samples["bare window"])]
@@ -147,6 +151,18 @@ def measure(label, tessarine, anchor, backend, goal):
     sys.stdout.flush()
 
 
+def start_session_bus():
+    """A session bus of its own: its process and its address."""
+    # Its one complaint, that it may not raise its file limit as a user's bus would, says nothing of the runs.
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=session)
+    address = bus.stdout.readline().strip()
+    if not address:
+        bus.kill()
+        sys.exit(f"dbus-daemon did not start (exit {bus.wait()})")
+    return bus, address
+
+
 with tempfile.TemporaryDirectory() as folder:
     session = private_session(folder)
     standin, port = start_standin()
@@ -162,7 +178,15 @@ with tempfile.TemporaryDirectory() as folder:
     try:
         for backend_label, backend in (("default backend", ""), ("software renderer", "software")):
             for build_label, tessarine, anchor in builds:
-                measure(f"{backend_label}, {build_label}", tessarine, anchor, backend, goals[backend_label])
+                measure(f"{backend_label}, {build_label}, no session bus", tessarine, anchor, backend,
+                        goals[backend_label], None)
+                bus, address = start_session_bus()
+                try:
+                    measure(f"{backend_label}, {build_label}, session bus", tessarine, anchor, backend,
+                            goals[backend_label], address)
+                finally:
+                    bus.terminate()
+                    bus.wait()
     finally:
         standin.terminate()
         standin.wait()
