@@ -189,8 +189,8 @@ int main(int argc, char *argv[])
                     figures.at(0), figures.at(1));
                 for (int i = 1; i <= returns; ++i)
                     std::printf(" return%d_mib %.1f", i, figures.at(1 + i));
-                std::printf(" idle_file_mib %.1f shown_file_mib %.1f left_mib %.1f", idleFileMib, shownFileMib,
-                    leftMib);
+                std::printf(
+                    " idle_file_mib %.1f shown_file_mib %.1f left_mib %.1f", idleFileMib, shownFileMib, leftMib);
                 std::printf(" peak_mib %.1f first_rows_ms %.1f\n", mib(bench::peakRssKib()), firstRowsMs);
                 QCoreApplication::quit();
                 return;
