@@ -16,4 +16,11 @@ void returnLargeBlocksToTheSystem()
 #endif
 }
 
+void returnFreedMemoryToTheSystem()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace tessarine

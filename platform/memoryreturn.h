@@ -8,4 +8,10 @@ namespace tessarine {
 // before any thread is made.
 void returnLargeBlocksToTheSystem();
 
+// Hands the free pages inside the C library's heaps back to the system. A long answer comes in thousands of small
+// pieces (the network thread's reads, the reply's buffer, the parse's steps); freed, they stay resident, and the
+// blocks allocated after them pin their pages, so each long answer left a few megabytes more that nothing used.
+// Costs a walk over the heaps (about a millisecond): call it after an answer that large, not after every one.
+void returnFreedMemoryToTheSystem();
+
 } // namespace tessarine

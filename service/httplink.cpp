@@ -2,6 +2,7 @@
 
 #include "platform/boundedreader.h"
 #include "platform/diagnostics.h"
+#include "platform/memoryreturn.h"
 #include "service/jsontext.h"
 #include "service/oneshotbody.h"
 #include "service/servicelog.h"
@@ -66,6 +67,9 @@ void HttpLink::send(const QString &printedDocument, const QJsonObject &variables
         if (const auto *failure = std::get_if<TransportFailure>(&result))
             qCInfo(lcService).noquote() << excerptForLog(failure->text());
         done(result);
+        // Queued: the answer's data, and what it replaced, are let go once this handler and the reply are gone.
+        if (exchange->reader->received() >= m_limits.largeAnswerBytes)
+            QMetaObject::invokeMethod(this, &returnFreedMemoryToTheSystem, Qt::QueuedConnection);
     });
 }
 

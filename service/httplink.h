@@ -25,6 +25,9 @@ struct LinkLimits {
     // the connection to close when it cannot read a head (more than 100 header fields, for one), which a
     // kept-alive connection never does. Before the head there is no limit: the service may take its time.
     std::chrono::milliseconds maxSilenceAfterHead = std::chrono::seconds(30);
+    // After an answer of at least this size has been handed on, the memory it freed goes back to the system. A names
+    // answer of a large catalogue is megabytes; an entry's answer is a few hundred bytes and costs nothing to keep.
+    qint64 largeAnswerBytes = qint64(1) * 1024 * 1024;
 };
 
 // The one link to the catalogue service: every client sends through it, so all catalogue traffic shares

@@ -111,7 +111,6 @@ ServiceAnswer decode(const QByteArray &body)
     const QJsonObject object = document.object();
 
     ServiceAnswer answer;
-    answer.body = body;
     const QJsonValue data = object.value(u"data");
     if (!isAbsentOrNull(data)) {
         if (!data.isObject())
@@ -149,8 +148,10 @@ LinkResult readResponse(int status, const QByteArray &body)
         return TransportFailure { .kind = TransportFailure::Kind::Decoding, .error = error.text };
     }
     // An empty error list says no more than an absent one: with no data either, nothing was answered.
-    if (status >= 300 || (!answer.data && (!answer.errors || answer.errors->isEmpty())))
+    if (status >= 300 || (!answer.data && (!answer.errors || answer.errors->isEmpty()))) {
+        answer.body = body;
         return TransportFailure { .kind = TransportFailure::Kind::Server, .answer = std::move(answer) };
+    }
     return answer;
 }
 

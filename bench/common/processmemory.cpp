@@ -30,4 +30,9 @@ qint64 currentRssKib()
     return statusKib("VmRSS:");
 }
 
+qint64 fileBackedRssKib()
+{
+    return statusKib("RssFile:");
+}
+
 } // namespace tessarine::bench

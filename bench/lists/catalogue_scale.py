@@ -3,7 +3,8 @@
 a few names (what the tab itself costs: rows, cards, pictures), and prints, with the median and spread over the
 runs, the growth of resident memory above idle as a multiple of the names answer's size (the anchor every run
 carries with it): in all, and less the short catalogue's growth in the same round (what the names cost). Then the
-time from the answer's last byte to the first frame with rows. Fewer names and returns make the test command's
+time from the answer's last byte to the first frame with rows, and where the first showing's memory went: read from
+files, and what stays once the tab is left. Fewer names and returns make the test command's
 smallest case, which the goals' verdicts say nothing about.
 Usage: catalogue_scale.py <bench_cataloguescale binary> [runs] [names] [returns]
 """
@@ -21,7 +22,8 @@ return_count = sys.argv[4] if len(sys.argv) > 4 else "5"
 samples = alternate({"long": [program, names, return_count], "short": [program, "20", return_count]}, runs)
 returns = range(1, int(return_count) + 1)
 # The short catalogue's answer rounds to 0.00 MiB.
-measured = ["idle_mib", "shown_mib", "peak_mib", "first_rows_ms"] + [f"return{i}_mib" for i in returns]
+measured = ["idle_mib", "shown_mib", "idle_file_mib", "shown_file_mib", "left_mib", "peak_mib",
+            "first_rows_ms"] + [f"return{i}_mib" for i in returns]
 require_measured(samples, {"long": ["names_mib"] + measured, "short": measured})
 long, short = samples["long"], samples["short"]
 print(f"{names} names against 20, {return_count} returns")
@@ -41,7 +43,12 @@ def in_answers(key, less_short=False):
 
 
 print(f"names answer {long[0]['names_mib']:.2f} MiB; idle {spread([s['idle_mib'] for s in long], 1)} MiB; n={runs}")
-print(f"the tab over 20 names, above idle: shown {spread([above_idle(s, 'shown_mib') for s in short], 1)} MiB")
+for label, case in [("the tab over 20 names", short), (f"the tab over {names} names", long)]:
+    # What the first showing set up once (types, shaders, glyphs, the cache's answer) stays after leaving; the rows,
+    # cards and pictures go with the tab.
+    print(f"{label}, above idle: shown {spread([above_idle(s, 'shown_mib') for s in case], 1)} MiB, of it"
+          f" {spread([s['shown_file_mib'] - s['idle_file_mib'] for s in case], 1)} read from files (libraries' code,"
+          f" fonts); {spread([above_idle(s, 'left_mib') for s in case], 1)} MiB stays after leaving the tab")
 print("resident above idle, in names answers: in all / less the short catalogue's")
 for label, key in [("shown", "shown_mib")] + [(f"after return {i}", f"return{i}_mib") for i in returns]:
     print(f"  {label}: {spread(in_answers(key), 2)} / {spread(in_answers(key, True), 2)}"

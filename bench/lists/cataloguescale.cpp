@@ -1,9 +1,9 @@
 // The Movies tab of a new user's catalogue of 250,000 names (a names answer of about 10.7 MB), or of as many as
-// the first argument says: resident memory idle, with the tab's first rows shown, after leaving it and after each
-// of five returns (or as many as the second argument says); and the time from the names answer's last byte to the
-// first frame with rows. The catalogue
-// runs in a process of its own (this program, started with "serve <names>"), so that its memory is not counted.
-// Prints one line of figures for catalogue-scale.sh.
+// the first argument says: resident memory idle, with the tab's first rows shown, after leaving it the first time
+// and after each of five returns (or as many as the second argument says), with the pages read from files (libraries'
+// code, fonts) at idle and at the first showing; and the time from the names answer's last byte to the first frame
+// with rows. The catalogue runs in a process of its own (this program, started with "serve <names>"), so that its
+// memory is not counted. Prints one line of figures for catalogue-scale.sh.
 #include "bench/common/picturedservices.h"
 #include "bench/common/processmemory.h"
 #include "bench/lists/loopbackcatalogue.h"
@@ -174,24 +174,38 @@ int main(int argc, char *argv[])
     };
 
     QList<double> figures;
+    // Where the first showing's memory went: pages read from files (libraries' code, fonts) at idle and then, and
+    // what stays once the tab has been left the first time (the cache's answers and what the tab set up once).
+    double idleFileMib = 0;
+    double shownFileMib = 0;
+    double leftMib = 0;
     std::function<void(int)> returnTo = [&](int time) {
         showTab([&, time] {
             figures.append(mib(bench::currentRssKib()));
+            if (time == 0)
+                shownFileMib = mib(bench::fileBackedRssKib());
             if (time == returns) {
                 std::printf("names_mib %.2f idle_mib %.1f shown_mib %.1f", double(namesBytes) / 1048576.0,
                     figures.at(0), figures.at(1));
                 for (int i = 1; i <= returns; ++i)
                     std::printf(" return%d_mib %.1f", i, figures.at(1 + i));
+                std::printf(
+                    " idle_file_mib %.1f shown_file_mib %.1f left_mib %.1f", idleFileMib, shownFileMib, leftMib);
                 std::printf(" peak_mib %.1f first_rows_ms %.1f\n", mib(bench::peakRssKib()), firstRowsMs);
                 QCoreApplication::quit();
                 return;
             }
             window->setProperty("tabShown", false);
-            QTimer::singleShot(settleMs, window, [&, time] { returnTo(time + 1); });
+            QTimer::singleShot(settleMs, window, [&, time] {
+                if (time == 0)
+                    leftMib = mib(bench::currentRssKib());
+                returnTo(time + 1);
+            });
         });
     };
     QTimer::singleShot(settleMs, window, [&] {
         figures.append(mib(bench::currentRssKib()));
+        idleFileMib = mib(bench::fileBackedRssKib());
         returnTo(0);
     });
     const int code = QGuiApplication::exec();

@@ -180,8 +180,13 @@ private slots:
 
         HttpsTestServer server;
         server.answerAlways(HttpsTestServer::Reply::json(status, body));
-        const OperationOutcome outcome = OperationOutcome::fromNetwork(exchange(server.baseUrl()));
+        const LinkResult result = exchange(server.baseUrl());
+        const OperationOutcome outcome = OperationOutcome::fromNetwork(result);
 
+        // Only a server failure's text quotes the body: any other answer lets its bytes go once they are parsed, or
+        // a long list's answer would be held twice over while it is stored and shown.
+        if (const auto *answer = std::get_if<ServiceAnswer>(&result))
+            QVERIFY(answer->body.isEmpty());
         QCOMPARE(outcome.source(), OperationOutcome::Source::Network);
         QCOMPARE(outcome.hasData(), data.isValid());
         if (data.isValid())
