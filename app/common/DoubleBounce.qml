@@ -2,12 +2,13 @@ import QtQuick
 import Tessarine.Common
 
 // Two white discs at 60 % opacity, centred on each other in a 50 × 50 box, scaled by |t| and 1 − |t| while
-// t runs from −1 to 1 and back, eased in and out, 2 s each way.
+// t runs from −1 to 1 and back, eased in and out, 2 s each way. It moves only while it is on screen: a row kept beyond
+// a list's edges would otherwise have the window draw a frame after every frame.
 Item {
     id: bounce
 
-    // Set by the animation below from its start, at -1.
-    property real t
+    // Set by the animation below, which starts at -1.
+    property real t: -1
 
     implicitWidth: 50
     implicitHeight: 50
@@ -16,7 +17,7 @@ Item {
     AccessibleStates.busy: bounce.visible
 
     SequentialAnimation on t {
-        running: bounce.visible
+        running: bounce.OnScreen.shown
         loops: Animation.Infinite
 
         NumberAnimation {

@@ -19,7 +19,6 @@ Item {
         objectName: "spinner"
         anchors.fill: parent
         visible: !indicator.determinate
-        running: visible
     }
 
     Shape {
