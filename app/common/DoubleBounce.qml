@@ -7,8 +7,8 @@ import Tessarine.Common
 Item {
     id: bounce
 
-    // Set by the animation below, which starts at -1.
-    property real t: -1
+    // Set by the animation below from its start, at -1.
+    property real t
 
     implicitWidth: 50
     implicitHeight: 50

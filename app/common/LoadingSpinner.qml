@@ -14,6 +14,8 @@ BusyIndicator {
     Accessible.name: "Loading"
     AccessibleStates.busy: spinner.running
 
+    // Reached by id, so made at once rather than deferred as Controls would.
+    // qmllint disable deferred-property-id
     contentItem: Item {
         implicitWidth: ring.implicitWidth
         implicitHeight: ring.implicitHeight

@@ -21,6 +21,8 @@ TestCase {
         signalName: "frameSwapped"
     }
 
+    // This file's ids inside a component: see the README, "Qt 6.4 work-arounds".
+    // qmllint disable unqualified
     Component {
         id: waitingCard
 
@@ -45,6 +47,7 @@ TestCase {
             clip: true
         }
     }
+    // qmllint enable unqualified
 
     property int stalledPictures: 0
 
