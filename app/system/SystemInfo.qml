@@ -82,7 +82,6 @@ HorizontalDragDetector {
         objectName: "spinner"
         anchors.centerIn: parent
         visible: systemState.content === QueryBoundState.LoadingContent
-        running: visible
     }
 
     // From the keyboard the pictures are one stop whose arrows do what a swipe does: Right brings the next

@@ -15,6 +15,13 @@ TestCase {
 
     readonly property string currentAnswer: '{"data":{"__typename":"Query","totalsize":1234,"version":"v3.0.0"}}'
 
+    SignalSpy {
+        id: frames
+
+        target: testCase.Window.window
+        signalName: "frameSwapped"
+    }
+
     // The tab as the catalogue shows it: on the black canvas, under the holder of the shared client.
     Component {
         id: tabComponent
@@ -118,6 +125,19 @@ TestCase {
         verify(showing(tab, "spinner"));
         verify(!showing(tab, "content"));
         tryVerify(() => showing(tab, "content"), 5000);
+    }
+
+    // The spinner hides as the answer comes and must not fade out unseen meanwhile.
+    function test_theAnswerLeavesTheWindowAtRest() {
+        Catalogue.respondWith(() => ({ stall: true }));
+        const tab = makeTab();
+        for (let i = 0; i < 4; ++i)
+            tryVerify(() => findChild(tab.view, "background" + i)?.status === Image.Ready, 5000);
+        Catalogue.releaseHeld(200, currentAnswer);
+        tryVerify(() => showing(tab, "content"), 5000);
+        frames.clear();
+        wait(400);
+        verify(frames.count < 8, "the frames that show the answer, and then none: " + frames.count);
     }
 
     function test_swipes_data() {
