@@ -131,7 +131,23 @@ int runTessarine(
     QGuiApplication application(argc, argv);
     markStartup("application");
     nameApplication();
-    // Before anything else is built: a second launch only hands itself to the copy that runs, and ends.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    installAccessibleStates();
+
+    // The engine's type loader, on a thread of its own, takes longest of the start: it begins on the root view's
+    // imports at once, while this thread claims the instance, sends the version check and builds the services. The
+    // engine goes before the services, at the end, since its views use them.
+    std::optional<QQmlApplicationEngine> engine(std::in_place);
+    markStartup("engine-made");
+    // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
+    // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    const QUrl rootView(QStringLiteral("qrc:/Tessarine/Shell/MyApp.qml"));
+    auto *rootViewTypes = new QQmlComponent(&*engine, rootView, QQmlComponent::Asynchronous, &*engine);
+
+    // Before anything that reaches out is built: a second launch only hands itself to the copy that runs, and ends;
+    // all it did before was read its own views.
     SingleInstance singleInstance(applicationId);
     switch (singleInstance.claimOrHandOver(launch)) {
     case InstanceClaim::HandedOver:
@@ -142,21 +158,8 @@ int runTessarine(
     case InstanceClaim::Unavailable:
         break;
     }
+    markStartup("instance-claimed");
     readyTheTlsLibrary();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    installAccessibleStates();
-
-    // The engine's type loader, on a thread of its own, takes longest of the start: it begins on the root view's
-    // imports at once, while this thread sends the version check and builds the services. The engine goes before
-    // the services, at the end, since its views use them.
-    std::optional<QQmlApplicationEngine> engine(std::in_place);
-    markStartup("engine-made");
-    // The views are compiled in; their modules' qmldir files, in the resources too, say where each type lives,
-    // wherever the program runs from (beside the build's output they are also on disk, installed they are not).
-    engine->addImportPath(QStringLiteral("qrc:/"));
-    const QUrl rootView(QStringLiteral("qrc:/Tessarine/Shell/MyApp.qml"));
-    auto *rootViewTypes = new QQmlComponent(&*engine, rootView, QQmlComponent::Asynchronous, &*engine);
 
     QtTimerSource timers;
     QNetworkAccessManager network;

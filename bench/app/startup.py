@@ -33,8 +33,8 @@ bare = os.path.join(build, "bench", "app", "bench_startup_bare")
 timeline_prefixes = ("tessarine.app.timeline: ", "bare.timeline: ")
 # The steps each program marks on its way to its first frame; a run that misses one measured something else. (The
 # picture decoders load on a worker, which may finish after that frame.)
-tessarine_steps = {"application", "engine-made", "check-sent", "fonts", "tls-handshake", "check-answered",
-                   "root-view-types", "application-made", "root-view", "first-frame"}
+tessarine_steps = {"application", "engine-made", "instance-claimed", "check-sent", "fonts", "tls-handshake",
+                   "check-answered", "root-view-types", "application-made", "root-view", "first-frame"}
 bare_steps = {"application", "engine-made", "root-view"}
 
 
