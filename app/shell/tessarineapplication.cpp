@@ -5,6 +5,7 @@
 #include "app/pictures/pictureloader.h"
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/fonts.h"
+#include "app/shell/graphicsdriverwarmup.h"
 #include "app/shell/myappstate.h"
 #include "app/shell/startuptimeline.h"
 #include "app/signin/signinservice.h"
@@ -159,6 +160,7 @@ int runTessarine(
         break;
     }
     markStartup("instance-claimed");
+    GraphicsDriverWarmUp graphicsDriver;
     readyTheTlsLibrary();
 
     QtTimerSource timers;
@@ -225,6 +227,7 @@ int runTessarine(
     markStartup("fonts");
     const auto loadRootView = [&] {
         markStartup("root-view-types");
+        graphicsDriver.waitUntilLoaded();
         engine->load(rootView);
         markStartup("root-view");
         markFirstFrame(qobject_cast<QQuickWindow *>(engine->rootObjects().value(0)));
