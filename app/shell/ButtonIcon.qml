@@ -15,12 +15,13 @@ Item {
     implicitHeight: control.icon.height
 
     IconImage {
+        objectName: "image"
         x: buttonIcon.width / 2 - width / 2
         y: buttonIcon.height / 2 - height / 2
         width: buttonIcon.control.icon.width
         height: buttonIcon.control.icon.height
-        sourceSize.width: buttonIcon.control.icon.width
-        sourceSize.height: buttonIcon.control.icon.height
+        sourceSize.width: width
+        sourceSize.height: height
         source: buttonIcon.control.icon.source
         color: buttonIcon.control.icon.color
     }

@@ -1,39 +1,41 @@
 import QtQuick
 import QtQuick.Controls.Material // qmllint disable unused-imports
+import QtQuick.Controls.impl
 import QtQuick.Templates as T
 import Tessarine.Common
 
-// A tab's icon above its label, centred together and placed as Qt's own tab content places them, the label in
-// Material's colours; the icon is drawn once (see ButtonIcon).
+// A tab's icon above its label, centred together as Qt's own tab content centres them, the label in Material's
+// colours. The icon has its final size before it loads, so it is decoded and tinted once (see ButtonIcon); few
+// items and bindings, since four of these are made on the way to the first frame.
 Item {
     id: content
 
     required property T.AbstractButton control
-    readonly property real labelWidth: Math.min(label.implicitWidth, width)
-    readonly property real labelHeight: Math.min(label.implicitHeight, height - icon.height - control.spacing)
-    readonly property real blockWidth: Math.max(icon.width, labelWidth)
-    readonly property real blockHeight: icon.height + control.spacing + labelHeight
-    readonly property real blockX: width / 2 - blockWidth / 2
-    readonly property real blockY: height / 2 - blockHeight / 2
 
-    implicitWidth: Math.max(icon.implicitWidth, label.implicitWidth)
-    implicitHeight: icon.implicitHeight + control.spacing + label.implicitHeight
+    implicitWidth: Math.max(image.width, label.implicitWidth)
+    implicitHeight: image.height + control.spacing + label.implicitHeight
 
-    ButtonIcon {
-        id: icon
+    IconImage {
+        id: image
 
-        control: content.control
-        x: content.blockX + content.blockWidth / 2 - width / 2
-        y: content.blockY
+        objectName: "image"
+        x: content.width / 2 - width / 2
+        y: content.height / 2 - content.implicitHeight / 2
+        width: content.control.icon.width
+        height: content.control.icon.height
+        sourceSize.width: width
+        sourceSize.height: height
+        source: content.control.icon.source
+        color: content.control.icon.color
     }
 
     PlainText {
         id: label
 
-        x: content.blockX + content.blockWidth / 2 - width / 2
-        y: content.blockY + content.blockHeight - height
-        width: content.labelWidth
-        height: content.labelHeight
+        objectName: "label"
+        x: content.width / 2 - width / 2
+        y: image.y + image.height + content.control.spacing
+        width: Math.min(implicitWidth, content.width)
         text: content.control.text
         font: content.control.font
         color: !content.control.enabled ? content.control.Material.hintTextColor
