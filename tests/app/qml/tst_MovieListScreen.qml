@@ -115,6 +115,17 @@ TestCase {
         compare([centre.x, centre.y], [search.width / 2, search.height / 2]);
     }
 
+    // Start-up makes the title's font before the views load, taking it to be the application's font at 20 px,
+    // Medium: a title in another font would have it made again on the way to the first frame.
+    function test_theTitleIsInTheApplicationsFontAt20PixelsMedium() {
+        const title = findChild(makeScreen(), "appBarTitle");
+        compare(title.text, "Tessarine");
+        compare(title.font.family, Qt.application.font.family);
+        compare(title.font.pixelSize, 20);
+        compare(title.font.weight, Font.Medium);
+        compare(title.font.italic, false);
+    }
+
     function test_aTabChosenDuringSearchShowsWhenSearchEnds() {
         const screen = makeScreen();
         tap(screen, "searchButton");
