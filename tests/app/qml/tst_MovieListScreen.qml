@@ -32,6 +32,11 @@ TestCase {
         }
     }
 
+    // A plain text's font is the application's.
+    Text {
+        id: applicationFont
+    }
+
     // A greeting left from an earlier test has had its time.
     function init() {
         Clock.advance(60000);
@@ -120,7 +125,7 @@ TestCase {
     function test_theTitleIsInTheApplicationsFontAt20PixelsMedium() {
         const title = findChild(makeScreen(), "appBarTitle");
         compare(title.text, "Tessarine");
-        compare(title.font.family, Qt.application.font.family);
+        compare(title.font.family, applicationFont.font.family);
         compare(title.font.pixelSize, 20);
         compare(title.font.weight, Font.Medium);
         compare(title.font.italic, false);
