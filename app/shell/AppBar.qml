@@ -22,9 +22,11 @@ ToolBar {
         anchors.fill: parent
 
         PlainLabel {
+            objectName: "appBarTitle"
             Layout.fillWidth: true
             leftPadding: 16
             text: appBar.title
+            // As start-up prepares it before the views load (appBarTitleFont in fonts.h).
             font.pixelSize: 20
             font.weight: Font.Medium
             elide: Label.ElideRight

@@ -15,6 +15,10 @@ ToolButton {
             action.clicked();
     }
 
+    contentItem: ButtonIcon {
+        control: action
+    }
+
     SoftwareRendererFeedback {
         control: action
     }

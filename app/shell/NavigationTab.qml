@@ -27,6 +27,10 @@ TabButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
+    contentItem: TabContent {
+        control: tab
+    }
+
     SoftwareRendererFeedback {
         control: tab
     }

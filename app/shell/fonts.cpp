@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcFonts, "tessarine.app.fonts", QtInfoMsg)
@@ -29,6 +31,20 @@ int loadFonts(const QString &assetsDir)
         }
     }
     return loaded;
+}
+
+QFont appBarTitleFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(20);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+void prepareFont(const QFont &font)
+{
+    // Text in a Latin script, as the views' is: the engine is made for the script the text asks for.
+    QFontMetricsF(font).horizontalAdvance(QStringLiteral("Aa"));
 }
 
 } // namespace tessarine

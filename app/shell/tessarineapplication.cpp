@@ -224,6 +224,8 @@ int runTessarine(
     // Until the root view's imports are in, this thread loads the fonts and then serves the version check's
     // exchange (its handshake asks this thread about the certificate).
     loadFonts(assetsParent + QStringLiteral("/assets"));
+    // The app bar's title is the one text of the catalogue's first frame at its size.
+    prepareFont(appBarTitleFont());
     markStartup("fonts");
     const auto loadRootView = [&] {
         markStartup("root-view-types");

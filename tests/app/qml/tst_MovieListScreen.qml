@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Material
 import QtTest
 import Tessarine
 import TessarineTest
@@ -19,6 +20,21 @@ TestCase {
             width: parent.width
             height: parent.height
         }
+    }
+
+    Component {
+        id: darkScreenComponent
+
+        MovieListScreen {
+            width: parent.width
+            height: parent.height
+            Material.theme: Material.Dark
+        }
+    }
+
+    // A plain text's font is the application's.
+    Text {
+        id: applicationFont
     }
 
     // A greeting left from an earlier test has had its time.
@@ -61,6 +77,58 @@ TestCase {
             compare(screen.screenState._selectedIndex, index);
             compare(shownView(screen), views[index]);
         });
+    }
+
+    // Each tab: its icon, 24 px and white, centred above its label, 6 px between them; the current tab's label in
+    // the accent colour, the others' in the foreground colour. The search button's icon is white and centred too.
+    function test_eachTabShowsItsWhiteIconAboveItsLabel() {
+        const screen = createTemporaryObject(darkScreenComponent, testCase);
+        verify(screen);
+        waitForRendering(screen);
+        const shot = grabImage(screen);
+        const whiteIconAt = (image, what) => {
+            compare(image.status, Image.Ready, what);
+            compare([image.width, image.height, image.sourceSize.width, image.sourceSize.height], [24, 24, 24, 24], what);
+            const corner = image.mapToItem(screen, 0, 0);
+            let white = 0;
+            for (let y = 0; y < 24; ++y) {
+                for (let x = 0; x < 24; ++x) {
+                    const pixel = shot.pixel(corner.x + x, corner.y + y);
+                    verify(pixel.r === pixel.g && pixel.g === pixel.b, `${what}: a coloured pixel at ${x}, ${y}: ${pixel}`);
+                    if (Qt.colorEqual(pixel, "white"))
+                        ++white;
+                }
+            }
+            verify(white > 20, `${what}: ${white} white pixels`);
+        };
+        ["tabSystem", "tabMovies", "tabSeries", "tabPro"].forEach((name, index) => {
+            const tab = findChild(screen, name);
+            const image = findChild(tab, "image");
+            const label = findChild(tab, "label");
+            whiteIconAt(image, name);
+            const middle = tab.mapToItem(screen, tab.width / 2, 0).x;
+            compare(image.mapToItem(screen, 12, 0).x, middle, name);
+            compare(label.mapToItem(screen, label.width / 2, 0).y - image.mapToItem(screen, 0, 24).y, 6, name);
+            compare(label.mapToItem(screen, label.width / 2, 0).x, middle, name);
+            compare(label.text, tab.text);
+            verify(Qt.colorEqual(label.color, index === 0 ? tab.Material.accentColor : tab.Material.foreground), name);
+        });
+        const search = findChild(screen, "searchButton");
+        const searchImage = findChild(search, "image");
+        whiteIconAt(searchImage, "searchButton");
+        const centre = searchImage.mapToItem(search, 12, 12);
+        compare([centre.x, centre.y], [search.width / 2, search.height / 2]);
+    }
+
+    // Start-up makes the title's font before the views load, taking it to be the application's font at 20 px,
+    // Medium: a title in another font would have it made again on the way to the first frame.
+    function test_theTitleIsInTheApplicationsFontAt20PixelsMedium() {
+        const title = findChild(makeScreen(), "appBarTitle");
+        compare(title.text, "Tessarine");
+        compare(title.font.family, applicationFont.font.family);
+        compare(title.font.pixelSize, 20);
+        compare(title.font.weight, Font.Medium);
+        compare(title.font.italic, false);
     }
 
     function test_aTabChosenDuringSearchShowsWhenSearchEnds() {
