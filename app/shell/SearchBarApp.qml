@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Tessarine.Common
 import Tessarine.Shell
@@ -86,12 +87,15 @@ Item {
         contentItem: RowLayout {
             spacing: 16
 
-            Image {
+            // The drawing is black: white on the bar's dark surface, as the app bar's icons are.
+            IconImage {
+                objectName: "searchIcon"
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
                 source: AppServices.asset("assets/icons/search.png")
                 sourceSize.width: 24
                 sourceSize.height: 24
+                color: "white"
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "Search"
             }

@@ -3,6 +3,7 @@ import QtQuick.Controls.Material
 import QtTest
 import Tessarine
 import TessarineTest
+import "icons.js" as Icons
 
 TestCase {
     id: testCase
@@ -86,21 +87,7 @@ TestCase {
         verify(screen);
         waitForRendering(screen);
         const shot = grabImage(screen);
-        const whiteIconAt = (image, what) => {
-            compare(image.status, Image.Ready, what);
-            compare([image.width, image.height, image.sourceSize.width, image.sourceSize.height], [24, 24, 24, 24], what);
-            const corner = image.mapToItem(screen, 0, 0);
-            let white = 0;
-            for (let y = 0; y < 24; ++y) {
-                for (let x = 0; x < 24; ++x) {
-                    const pixel = shot.pixel(corner.x + x, corner.y + y);
-                    verify(pixel.r === pixel.g && pixel.g === pixel.b, `${what}: a coloured pixel at ${x}, ${y}: ${pixel}`);
-                    if (Qt.colorEqual(pixel, "white"))
-                        ++white;
-                }
-            }
-            verify(white > 20, `${what}: ${white} white pixels`);
-        };
+        const whiteIconAt = (image, what) => Icons.verifyWhiteIcon(testCase, shot, screen, image, what);
         ["tabSystem", "tabMovies", "tabSeries", "tabPro"].forEach((name, index) => {
             const tab = findChild(screen, name);
             const image = findChild(tab, "image");

@@ -1,6 +1,8 @@
 import QtQuick
+import QtQuick.Controls.Material
 import QtTest
 import Tessarine
+import "icons.js" as Icons
 
 TestCase {
     id: testCase
@@ -20,6 +22,17 @@ TestCase {
         }
     }
 
+    // As the catalogue shows it.
+    Component {
+        id: darkSearchComponent
+
+        SearchBarApp {
+            width: parent.width
+            height: parent.height
+            Material.theme: Material.Dark
+        }
+    }
+
     function makeSearch() {
         const search = createTemporaryObject(searchComponent, testCase);
         verify(search);
@@ -35,6 +48,15 @@ TestCase {
                 titles.push(row.text);
         }
         return titles;
+    }
+
+    // On the bar's dark surface the leading icon is white, as the tabs' and the app bar's are.
+    function test_theLeadingIconIsWhite() {
+        const search = createTemporaryObject(darkSearchComponent, testCase);
+        verify(search);
+        waitForRendering(search);
+        const icon = findChild(search, "searchIcon");
+        Icons.verifyWhiteIcon(testCase, grabImage(search), search, icon, "searchIcon");
     }
 
     function test_typingOneLetterOpensTheFiveSuggestions() {
