@@ -5,10 +5,10 @@ import Tessarine.Shell
 
 // The root view: a spinner until the service has told its version, then one of the two applications.
 //
-// The applications are not part of this view's own load: the window is made as soon as its own types are in. An
-// answer that came first opens its application as the window is made, in the same first frame; otherwise the
-// catalogue's types load on the type loader's thread while the check travels, so its answer only has to create them
-// (the component that loads them is the window's child: the engine leaves parented objects alone).
+// The applications are not part of this view's own load: the window is made as soon as its own types are in, and the
+// start-up has the catalogue's load on the type loader's thread next, while the check travels and the window is made.
+// An answer that came first opens its application as the window is made, in the same first frame; a later one only
+// has to create it.
 ApplicationWindow {
     id: window
 
@@ -29,8 +29,6 @@ ApplicationWindow {
     // so they take their colours from the window: it wears those of the application it shows.
     Material.primary: (body.item as AppFrame)?.Material.primary
     Material.accent: (body.item as AppFrame)?.Material.accent
-
-    Component.onCompleted: Qt.createComponent(catalogueView, Component.Asynchronous, window)
 
     MyAppState {
         id: app

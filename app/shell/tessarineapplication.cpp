@@ -5,6 +5,7 @@
 #include "app/pictures/pictureloader.h"
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/fonts.h"
+#include "app/shell/movielistscreenstate.h"
 #include "app/shell/myappstate.h"
 #include "app/shell/startuptimeline.h"
 #include "app/signin/signinservice.h"
@@ -157,6 +158,12 @@ int runTessarine(
     engine->addImportPath(QStringLiteral("qrc:/"));
     const QUrl rootView(QStringLiteral("qrc:/Tessarine/Shell/MyApp.qml"));
     auto *rootViewTypes = new QQmlComponent(&*engine, rootView, QQmlComponent::Asynchronous, &*engine);
+    // What else the catalogue's first frame shows, the catalogue and the tab it opens on, loads next on that thread,
+    // so that it is coming in while this thread makes the window: an answer that came first finds it in, a later one
+    // sooner. Each component holds its types for the views that show them.
+    for (const QString &view :
+        { QStringLiteral("CatalogueApplication.qml"), MovieListScreenState::views().constFirst() })
+        new QQmlComponent(&*engine, rootView.resolved(QUrl(view)), QQmlComponent::Asynchronous, &*engine);
 
     QtTimerSource timers;
     QNetworkAccessManager network;
