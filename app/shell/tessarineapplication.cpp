@@ -30,6 +30,7 @@
 #endif
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -110,6 +111,17 @@ void loadPictureDecoders(const QString &anyPicture)
     });
 }
 
+// The font database reads the system's fonts (the font configuration and its caches) when it is first asked anything:
+// done on a worker at start, so that neither the fonts' loading on this thread nor the style's theme on the type
+// loader's thread waits for it. The loader would otherwise wait for this thread, which it asks to start each module.
+void readyTheFontDatabase()
+{
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        markStartup("font-database");
+    });
+}
+
 // The TLS library loads and sets itself up (its ciphers and curves, where the system's roots lie) when the first
 // request is made: done on a worker while this thread makes the engine and the network stack, the check's request
 // finds it ready.
@@ -144,6 +156,7 @@ int runTessarine(
         break;
     }
     readyTheTlsLibrary();
+    readyTheFontDatabase();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     installAccessibleStates();
