@@ -13,6 +13,10 @@ ApplicationWindow {
     id: window
 
     readonly property string catalogueView: "CatalogueApplication.qml"
+    // The application on show. Typed as the frame both applications are, the frame's type loads with this view's:
+    // a type met first in a binding loads when the binding runs, and this thread would wait for it behind the
+    // catalogue's load.
+    readonly property AppFrame frame: body.item as AppFrame
 
     // The default size, fitted to the screen when it is smaller; the last run's size and place win over both.
     width: 480
@@ -21,14 +25,14 @@ ApplicationWindow {
     minimumHeight: 560
     visible: true
     // Both applications are titled alike; the window is so from the start, while the version check is held too.
-    title: (body.item as AppFrame)?.title ?? "Tessarine"
+    title: frame?.title ?? "Tessarine"
     // Qt 6.4 describes no type for a QLocale property to qmllint.
     locale: Qt.locale("en_US") // qmllint disable type
     Material.theme: Material.Dark
     // The popups a card opens are made over the window's overlay, beside the application rather than inside it,
     // so they take their colours from the window: it wears those of the application it shows.
-    Material.primary: (body.item as AppFrame)?.Material.primary
-    Material.accent: (body.item as AppFrame)?.Material.accent
+    Material.primary: frame?.Material.primary
+    Material.accent: frame?.Material.accent
 
     MyAppState {
         id: app
