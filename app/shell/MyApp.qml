@@ -12,7 +12,6 @@ import Tessarine.Shell
 ApplicationWindow {
     id: window
 
-    readonly property string catalogueView: "CatalogueApplication.qml"
     // The application on show. Typed as the frame both applications are, the frame's type loads with this view's:
     // a type met first in a binding loads when the binding runs, and this thread would wait for it behind the
     // catalogue's load.
@@ -39,7 +38,7 @@ ApplicationWindow {
 
         onPhaseChanged: {
             if (phase === MyAppState.Catalogue)
-                body.setSource(window.catalogueView, { client: app.sharedClient });
+                body.setSource(app.catalogueView, { client: app.sharedClient });
             else
                 body.setSource("OutdatedApplication.qml");
         }

@@ -174,8 +174,7 @@ int runTessarine(
     // What else the catalogue's first frame shows, the catalogue and the tab it opens on, loads next on that thread,
     // so that it is coming in while this thread makes the window: an answer that came first finds it in, a later one
     // sooner. Each component holds its types for the views that show them.
-    for (const QString &view :
-        { QStringLiteral("CatalogueApplication.qml"), MovieListScreenState::views().constFirst() })
+    for (const QString &view : { MyAppState::catalogueView(), MovieListScreenState::views().constFirst() })
         new QQmlComponent(&*engine, rootView.resolved(QUrl(view)), QQmlComponent::Asynchronous, &*engine);
 
     QtTimerSource timers;
