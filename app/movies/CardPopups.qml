@@ -1,8 +1,9 @@
 pragma Singleton
 
 import QtQuick
-// For the attached Overlay, which this file reads off other items; qmllint counts no such use.
-import QtQuick.Controls // qmllint disable unused-imports
+// The popup type and the attached Overlay, which this file reads off other items, as the controls' templates have
+// them: the styled controls' module would load with every screen that sees this singleton, for popups made only later.
+import QtQuick.Templates
 
 // Makes the popups a card opens, and keeps to one details overlay and one full-screen picture at a time: a
 // press that some pointer handler beneath an open popup still sees (Qt hands a held press to every handler

@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 
 // What the catalogue and the outdated application share: a dark, US-English frame titled
-// "Tessarine" whose theme changes animate over 200 ms.
-Pane {
+// "Tessarine" whose theme changes animate over 200 ms. The pane is the template, not the style's: the frame sets
+// its own padding and background, and the style's file would only load a background (and its elevation effect)
+// for the frame to replace.
+T.Pane {
     id: frame
 
     readonly property string title: "Tessarine"

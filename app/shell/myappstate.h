@@ -21,6 +21,7 @@ class MyAppState : public tessarine::ServicedState {
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString serverVersion READ serverVersion NOTIFY phaseChanged)
     Q_PROPERTY(tessarine::CatalogueClient *sharedClient READ sharedClient NOTIFY phaseChanged)
+    Q_PROPERTY(QString catalogueView READ catalogueView CONSTANT)
 
 public:
     enum Phase { Pending, Catalogue, Outdated };
@@ -36,6 +37,9 @@ public:
     Phase phase() const { return m_phase; }
     QString serverVersion() const { return m_serverVersion; }
     CatalogueClient *sharedClient() const { return m_sharedClient; }
+    // The catalogue's view, from the root view's folder: the root view shows it, and the start-up loads its types
+    // ahead.
+    static QString catalogueView() { return QStringLiteral("CatalogueApplication.qml"); }
 
     Q_INVOKABLE void _launchURL();
 

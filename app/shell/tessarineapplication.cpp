@@ -6,6 +6,7 @@
 #include "app/shell/earlyversioncheck.h"
 #include "app/shell/fonts.h"
 #include "app/shell/graphicsdriverwarmup.h"
+#include "app/shell/movielistscreenstate.h"
 #include "app/shell/myappstate.h"
 #include "app/shell/startuptimeline.h"
 #include "app/signin/signinservice.h"
@@ -30,6 +31,7 @@
 #endif
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -110,6 +112,17 @@ void loadPictureDecoders(const QString &anyPicture)
     });
 }
 
+// The font database reads the system's fonts (the font configuration and its caches) when it is first asked anything:
+// done on a worker at start, so that neither the fonts' loading on this thread nor the style's theme on the type
+// loader's thread waits for it. The loader would otherwise wait for this thread, which it asks to start each module.
+void readyTheFontDatabase()
+{
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        markStartup("font-database");
+    });
+}
+
 // The TLS library loads and sets itself up (its ciphers and curves, where the system's roots lie) when the first
 // request is made: done on a worker while this thread makes the engine and the network stack, the check's request
 // finds it ready.
@@ -146,6 +159,11 @@ int runTessarine(
     engine->addImportPath(QStringLiteral("qrc:/"));
     const QUrl rootView(QStringLiteral("qrc:/Tessarine/Shell/MyApp.qml"));
     auto *rootViewTypes = new QQmlComponent(&*engine, rootView, QQmlComponent::Asynchronous, &*engine);
+    // What else the catalogue's first frame shows, the catalogue and the tab it opens on, loads next on that thread,
+    // so that it is coming in while this thread makes the window: an answer that came first finds it in, a later one
+    // sooner. Each component holds its types for the views that show them.
+    for (const QString &view : { MyAppState::catalogueView(), MovieListScreenState::views().constFirst() })
+        new QQmlComponent(&*engine, rootView.resolved(QUrl(view)), QQmlComponent::Asynchronous, &*engine);
 
     // Before anything that reaches out is built: a second launch only hands itself to the copy that runs, and ends;
     // all it did before was read its own views.
@@ -162,6 +180,7 @@ int runTessarine(
     markStartup("instance-claimed");
     GraphicsDriverWarmUp graphicsDriver;
     readyTheTlsLibrary();
+    readyTheFontDatabase();
 
     QtTimerSource timers;
     QNetworkAccessManager network;
