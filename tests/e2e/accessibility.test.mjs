@@ -183,6 +183,8 @@ for (const backend of ['default', 'software']) {
       run.key('Return');
       await run.node('dialog', `Poster of ${movie.movie_name}`);
       await run.hears('image', `Poster of ${movie.movie_name}`);
+      // The picture's focus was heard before the full-screen view opened: only its coming back counts.
+      await run.forget();
       run.key('Escape');
       await run.hears('image', `Picture 1 of ${movie.img_data.length}`);
 
