@@ -31,6 +31,8 @@ Page {
     }
 
     SceneShown {
+        id: firstFrame
+
         onShownChanged: {
             for (const view of [screen.searchView, ...screen._screens])
                 Qt.createComponent(view, Component.Asynchronous, screen);
@@ -58,8 +60,19 @@ Page {
     // Declared before the header, the tab bar follows it among the page's children, and Tab follows that
     // order: the search button, the tabs, then the tab's content.
     footer: TabBar {
+        id: tabBar
+
         Binding on currentIndex {
             value: screenState._selectedIndex
+        }
+
+        // The style's tab list is laid out first at no width, which leaves its highlight under another tab: until the
+        // screen's first frame the highlight takes its place at once, and from then on it slides as the style's does.
+        Binding {
+            target: tabBar.contentItem
+            property: "highlightMoveDuration"
+            value: 0
+            when: !firstFrame.shown
         }
 
         Repeater {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tessarine
 import TessarineTest
@@ -44,6 +45,16 @@ TestCase {
         verify(findChild(window.contentItem, "systemView"));
         verify(!findChild(window.contentItem, "updateNow"));
         verify(linesSinceStart().indexOf("Version: v3.0.0") >= 0, linesSinceStart());
+    }
+
+    // Made at no size and sized after, the tab bar laid its tabs out at no width: its highlight showed first under
+    // the Series tab and slid to the System tab.
+    function test_theCatalogueOpensWithTheHighlightUnderItsTab() {
+        const window = started(200, '{"data":{"__typename":"Query","version":"v3.0.0"}}');
+        tryVerify(() => findChild(window.contentItem, "tabSystem") !== null, 5000);
+        const tab = findChild(window.contentItem, "tabSystem");
+        const highlight = (tab.TabBar.tabBar.contentItem as ListView).highlightItem;
+        compare(highlight.mapToItem(window.contentItem, 0, 0).x, tab.mapToItem(window.contentItem, 0, 0).x);
     }
 
     function test_anythingElseOpensTheOutdatedScreen_data() {
