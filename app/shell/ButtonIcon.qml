@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.impl
 import QtQuick.Templates as T
 
 // A button's icon in its colour, centred in whatever room the button gives it, and decoded and tinted once. Qt
@@ -14,15 +13,9 @@ Item {
     implicitWidth: control.icon.width
     implicitHeight: control.icon.height
 
-    IconImage {
-        objectName: "image"
+    ControlIcon {
         x: buttonIcon.width / 2 - width / 2
         y: buttonIcon.height / 2 - height / 2
-        width: buttonIcon.control.icon.width
-        height: buttonIcon.control.icon.height
-        sourceSize.width: width
-        sourceSize.height: height
-        source: buttonIcon.control.icon.source
-        color: buttonIcon.control.icon.color
+        control: buttonIcon.control
     }
 }

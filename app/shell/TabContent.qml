@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material // qmllint disable unused-imports
-import QtQuick.Controls.impl
 import QtQuick.Templates as T
 import Tessarine.Common
 
@@ -15,18 +14,12 @@ Item {
     implicitWidth: Math.max(image.width, label.implicitWidth)
     implicitHeight: image.height + control.spacing + label.implicitHeight
 
-    IconImage {
+    ControlIcon {
         id: image
 
-        objectName: "image"
         x: content.width / 2 - width / 2
         y: content.height / 2 - content.implicitHeight / 2
-        width: content.control.icon.width
-        height: content.control.icon.height
-        sourceSize.width: width
-        sourceSize.height: height
-        source: content.control.icon.source
-        color: content.control.icon.color
+        control: content.control
     }
 
     PlainText {

@@ -43,6 +43,7 @@
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <functional>
 #include <optional>
 
 namespace tessarine {
@@ -102,14 +103,20 @@ void iconTheWindowAfterStartUp(QQmlApplicationEngine &engine)
         QObject::connect(state, &MyAppState::phaseChanged, window, giveAfterTheNextFrame, Qt::SingleShotConnection);
 }
 
+// Start-up work that this thread would otherwise be the first to need, done on a worker: `step` is marked once done.
+void onAWorker(const char *step, std::function<void()> work)
+{
+    QThreadPool::globalInstance()->start([step, work = std::move(work)] {
+        work();
+        markStartup(step);
+    });
+}
+
 // The first picture read loads every picture format's plugin, to ask each whether it reads the file: done on a worker
 // at start, so that the tab bar's icons find them loaded.
 void loadPictureDecoders(const QString &anyPicture)
 {
-    QThreadPool::globalInstance()->start([anyPicture] {
-        QImageReader(anyPicture).read();
-        markStartup("picture-decoders");
-    });
+    onAWorker("picture-decoders", [anyPicture] { QImageReader(anyPicture).read(); });
 }
 
 // The font database reads the system's fonts (the font configuration and its caches) when it is first asked anything:
@@ -117,10 +124,7 @@ void loadPictureDecoders(const QString &anyPicture)
 // loader's thread waits for it. The loader would otherwise wait for this thread, which it asks to start each module.
 void readyTheFontDatabase()
 {
-    QThreadPool::globalInstance()->start([] {
-        QFontDatabase::families();
-        markStartup("font-database");
-    });
+    onAWorker("font-database", [] { QFontDatabase::families(); });
 }
 
 // The TLS library loads and sets itself up (its ciphers and curves, where the system's roots lie) when the first
@@ -128,10 +132,7 @@ void readyTheFontDatabase()
 // finds it ready.
 void readyTheTlsLibrary()
 {
-    QThreadPool::globalInstance()->start([] {
-        QSslConfiguration::defaultConfiguration();
-        markStartup("tls-ready");
-    });
+    onAWorker("tls-ready", [] { QSslConfiguration::defaultConfiguration(); });
 }
 
 } // namespace
