@@ -128,11 +128,20 @@ void readyTheFontDatabase()
 }
 
 // The TLS library loads and sets itself up (its ciphers and curves, where the system's roots lie) when the first
-// request is made: done on a worker while this thread makes the engine and the network stack, the check's request
-// finds it ready.
+// request is made, and so does reading the extra roots: done on a worker from the start, while this thread makes the
+// engine and claims the instance, the check finds it ready as it leaves.
 void readyTheTlsLibrary()
 {
     onAWorker("tls-ready", [] { QSslConfiguration::defaultConfiguration(); });
+}
+
+// The type loader has this thread start each module it imports, and waits for it. This thread takes its request as an
+// event of Qt's user type once it is between two steps of the start rather than only after the last one, which would
+// hold the loader, the start's longest road, for most of that work. The loader's other messages, the views' types
+// done among them, come in too; nothing is connected to them before the start's last step.
+void answerTheTypeLoader()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
 }
 
 } // namespace
@@ -145,6 +154,7 @@ int runTessarine(
     const ActivationRequest launch = ActivationRequest::fromEnvironment();
     QGuiApplication application(argc, argv);
     markStartup("application");
+    readyTheTlsLibrary();
     nameApplication();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -167,7 +177,7 @@ int runTessarine(
         new QQmlComponent(&*engine, rootView.resolved(QUrl(view)), QQmlComponent::Asynchronous, &*engine);
 
     // Before anything that reaches out is built: a second launch only hands itself to the copy that runs, and ends;
-    // all it did before was read its own views.
+    // all it did before was read its own views and load the TLS library.
     SingleInstance singleInstance(applicationId);
     switch (singleInstance.claimOrHandOver(launch)) {
     case InstanceClaim::HandedOver:
@@ -179,8 +189,8 @@ int runTessarine(
         break;
     }
     markStartup("instance-claimed");
+    answerTheTypeLoader();
     GraphicsDriverWarmUp graphicsDriver;
-    readyTheTlsLibrary();
     readyTheFontDatabase();
 
     QtTimerSource timers;
@@ -195,6 +205,7 @@ int runTessarine(
     EarlyVersionCheck versionCheck(httpLink);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     markStartup("check-sent");
+    answerTheTypeLoader();
 
     StdoutConsole console;
     PlatformServices platform = PlatformServices::registerAll(console);
@@ -235,6 +246,7 @@ int runTessarine(
             .network = network,
         });
 
+    answerTheTypeLoader();
     AppServices::provide(*engine, services);
     SignInService::provide(*engine, signIn);
     bringForwardOnHandOver(singleInstance, *engine);
@@ -247,6 +259,7 @@ int runTessarine(
     // The app bar's title is the one text of the catalogue's first frame at its size.
     prepareFont(appBarTitleFont());
     markStartup("fonts");
+    answerTheTypeLoader();
     const auto loadRootView = [&] {
         markStartup("root-view-types");
         graphicsDriver.waitUntilLoaded();
