@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tessarine.Common
 
 // A dark-theme app bar: the Material dark surface with white text, whatever the frame's primary
 // colour, as Material's dark theme draws its app bars. Actions go after the title.
+//
+// Laid out by anchors: the bar is in the catalogue's first frame, and a row layout would bring the layouts' module
+// into that frame's types for this one row.
 ToolBar {
     id: appBar
 
@@ -18,12 +20,15 @@ ToolBar {
         color: appBar.Material.dialogColor
     }
 
-    RowLayout {
+    Item {
         anchors.fill: parent
 
         PlainLabel {
             objectName: "appBarTitle"
-            Layout.fillWidth: true
+            anchors.left: parent.left
+            anchors.right: actionRow.left
+            anchors.rightMargin: actionRow.spacing
+            anchors.verticalCenter: parent.verticalCenter
             leftPadding: 16
             text: appBar.title
             // As start-up prepares it before the views load (appBarTitleFont in fonts.h).
@@ -32,8 +37,12 @@ ToolBar {
             elide: Label.ElideRight
         }
 
-        RowLayout {
+        Row {
             id: actionRow
+
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 5
         }
     }
 }
