@@ -8,10 +8,11 @@ real services has it (no extra root; the stand-in's CA placed in a private copy 
 mounted over it in a mount namespace of the run's own; the bare window runs in such a namespace too then). For
 Tessarine it also prints the start-up's timeline: the median moment of each step it marks, from process start, and
 the bare window's beside it (made, its engine made, its window made).
-The stand-in answers on a free loopback port, which each run of Tessarine is given; every run is a user session of
-its own (runtime, config, cache and data folders), so no other copy of the program takes it over. Each case runs twice:
-without a session bus, and with a session bus of the series' own (dbus-daemon), as a desktop session has one; the
-bus is up before the series starts and serves all its runs, the bare window's too.
+The stand-in answers on a free loopback port, which each run of Tessarine is given; the runs are in a user session of
+the benchmark's own (runtime, config, cache and data folders; the runtime folder in memory, as a desktop session's
+is), one after another, so no other copy of the program takes a run over. Each case runs twice: without a session
+bus, and with a session bus of the series' own (dbus-daemon), as a desktop session has one; the bus is up before the
+series starts and serves all its runs, the bare window's too.
 Fails when a run fails, shows no first frame, or leaves out a step of the timeline; a goal missed only says so.
 Usage: startup.py <build dir> [runs]
 """
@@ -68,12 +69,13 @@ def start_standin():
     return standin, listening.group(1)
 
 
-def private_session(folder):
-    """The environment of a user session of the run's own."""
+def private_session(folder, runtime_folder):
+    """The environment of a user session of the run's own, its runtime folder in `runtime_folder`."""
     environment = dict(os.environ)
     for name in ("QT_QUICK_BACKEND", "QT_LOGGING_RULES", "DBUS_SESSION_BUS_ADDRESS"):
         environment.pop(name, None)
-    for name in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+    environment["XDG_RUNTIME_DIR"] = runtime_folder
+    for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
         environment[name] = os.path.join(folder, name.lower())
         os.makedirs(environment[name], mode=0o700, exist_ok=True)
     # On a sanitized build: a window ended at its first frame on OpenGL leaves allocations of the GL driver behind,
@@ -163,8 +165,14 @@ def start_session_bus():
     return bus, address
 
 
-with tempfile.TemporaryDirectory() as folder:
-    session = private_session(folder)
+# A desktop session's runtime folder is in memory (/run/user/<uid>, a tmpfs), and the single-instance claim's lock file
+# there is synced as it is taken: on a disk that sync would be a cost no user pays. Shared memory is such a file
+# system; without it, the temporary folder stands in.
+runtime_parent = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+
+with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory(dir=runtime_parent) as runtime_folder:
+    os.chmod(runtime_folder, 0o700)
+    session = private_session(folder, runtime_folder)
     standin, port = start_standin()
     builds = [("extra root", [os.path.join(build, "app", "bench_startup_tessarine"), port], [bare])]
     namespaces = os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"]).returncode == 0
