@@ -7,7 +7,10 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 
 namespace tessarine {
 
@@ -16,6 +19,19 @@ namespace {
 Q_LOGGING_CATEGORY(lcSessionBus, "tessarine.platform.instance", QtInfoMsg)
 
 } // namespace
+
+void settleAnUnadvertisedSessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString busSocket
+        = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/bus");
+    if (QFileInfo::exists(busSocket))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(busSocket));
+    QDBusConnection::sessionBus();
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
 
 SessionBusClaim::SessionBusClaim(QString applicationId, QObject *parent)
     : QObject(parent)

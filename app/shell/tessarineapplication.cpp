@@ -18,6 +18,9 @@
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
+#ifndef _WIN32
+#include "platform/sessionbusclaim.h"
+#endif
 #include "platform/singleinstance.h"
 #include "platform/stdoutconsole.h"
 #include "platform/threadpoolfileworkrunner.h"
@@ -154,6 +157,9 @@ int runTessarine(
     const ActivationRequest launch = ActivationRequest::fromEnvironment();
     QGuiApplication application(argc, argv);
     markStartup("application");
+#ifndef _WIN32
+    settleAnUnadvertisedSessionBus();
+#endif
     readyTheTlsLibrary();
     nameApplication();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

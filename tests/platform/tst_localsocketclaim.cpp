@@ -1,6 +1,9 @@
 #include "platform/activationrequest.h"
 #include "platform/localsocketclaim.h"
+#include "platform/sessionbusclaim.h"
+#include "platform/singleinstance.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -89,6 +92,34 @@ private slots:
         QCOMPARE(claim.claimOrHandOver({}), InstanceClaim::Claimed);
         // Only the server is left: the lock is the looking launch's, for as long as it looks.
         QCOMPARE(QDir(folder.path()).entryList(QDir::System | QDir::Files), QStringList { applicationId });
+    }
+
+    // Where the session advertises no bus, the bus library's first ask would start one (it forks the program to), so
+    // the start settles the session bus at the address such a session's bus would have; where it advertises one, the
+    // claim asks when it comes to it. Qt keeps the session bus it was asked for under one name, found or not.
+    void theStartSettlesTheSessionBusOnlyWhereTheSessionAdvertisesNone()
+    {
+        const auto settled = [] { return !QDBusConnection(QStringLiteral("qt_default_session_bus")).name().isEmpty(); };
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime.filePath(QStringLiteral("elsewhere")).toLocal8Bit());
+        settleAnUnadvertisedSessionBus();
+        QVERIFY(!settled());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QFile socket(runtime.filePath(QStringLiteral("bus")));
+        QVERIFY(socket.open(QIODevice::WriteOnly));
+        settleAnUnadvertisedSessionBus();
+        QVERIFY(!settled());
+        QVERIFY(socket.remove());
+
+        settleAnUnadvertisedSessionBus();
+        QVERIFY(settled());
+        QVERIFY2(!QDBusConnection::sessionBus().isConnected(), "no bus where the session advertises none");
+        QVERIFY2(!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "the environment is as it was");
+        // The claim then finds no bus, and takes the session on the local socket.
+        SingleInstance instance(applicationId);
+        QCOMPARE(instance.claimOrHandOver({}), InstanceClaim::Claimed);
+        QVERIFY(QFileInfo::exists(runtime.filePath(applicationId)));
     }
 
     void requestsThatAreNotAnActivationAreCutOff_data()
