@@ -15,6 +15,13 @@ SingleInstance::SingleInstance(QString applicationId, QObject *parent)
 {
 }
 
+void SingleInstance::settleTheSessionBus()
+{
+#ifndef _WIN32
+    settleAnUnadvertisedSessionBus();
+#endif
+}
+
 InstanceClaim SingleInstance::claimOrHandOver(const ActivationRequest &launch)
 {
 #ifndef _WIN32

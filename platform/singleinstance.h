@@ -20,6 +20,11 @@ class SingleInstance : public QObject {
 public:
     explicit SingleInstance(QString applicationId, QObject *parent = nullptr);
 
+    // Settles what the claim will find of the session bus where the session advertises none (see
+    // settleAnUnadvertisedSessionBus); there is no bus to settle on Windows. Called before the program starts any
+    // thread of its own.
+    static void settleTheSessionBus();
+
     // What the launcher gave this launch to bring a window forward (`launch`) goes to the running copy with the
     // hand-over.
     InstanceClaim claimOrHandOver(const ActivationRequest &launch);

@@ -18,9 +18,6 @@
 #include "platform/platformservices.h"
 #include "platform/qttimersource.h"
 #include "platform/settings.h"
-#ifndef _WIN32
-#include "platform/sessionbusclaim.h"
-#endif
 #include "platform/singleinstance.h"
 #include "platform/stdoutconsole.h"
 #include "platform/threadpoolfileworkrunner.h"
@@ -157,9 +154,7 @@ int runTessarine(
     const ActivationRequest launch = ActivationRequest::fromEnvironment();
     QGuiApplication application(argc, argv);
     markStartup("application");
-#ifndef _WIN32
-    settleAnUnadvertisedSessionBus();
-#endif
+    SingleInstance::settleTheSessionBus();
     readyTheTlsLibrary();
     nameApplication();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

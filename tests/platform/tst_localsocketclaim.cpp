@@ -1,6 +1,5 @@
 #include "platform/activationrequest.h"
 #include "platform/localsocketclaim.h"
-#include "platform/sessionbusclaim.h"
 #include "platform/singleinstance.h"
 
 #include <QDBusConnection>
@@ -103,16 +102,16 @@ private slots:
         QTemporaryDir runtime;
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime.filePath(QStringLiteral("elsewhere")).toLocal8Bit());
-        settleAnUnadvertisedSessionBus();
+        SingleInstance::settleTheSessionBus();
         QVERIFY(!settled());
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         QFile socket(runtime.filePath(QStringLiteral("bus")));
         QVERIFY(socket.open(QIODevice::WriteOnly));
-        settleAnUnadvertisedSessionBus();
+        SingleInstance::settleTheSessionBus();
         QVERIFY(!settled());
         QVERIFY(socket.remove());
 
-        settleAnUnadvertisedSessionBus();
+        SingleInstance::settleTheSessionBus();
         QVERIFY(settled());
         QVERIFY2(!QDBusConnection::sessionBus().isConnected(), "no bus where the session advertises none");
         QVERIFY2(!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "the environment is as it was");
